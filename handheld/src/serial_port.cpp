@@ -104,6 +104,8 @@ void SerialPort::close() {
   // On a pseudo-terminal the "transmit queue" is what the other side has
   // not read yet; flushing it would take the last answer away.
   if (modemLines_ && cts()) clearTransmit();
+  ioctl(fd_, TIOCNXCL);  // the tty may outlive this open (a pty kept by its peer)
+  flock(fd_, LOCK_UN);
   ::close(fd_);
   fd_ = -1;
 }
