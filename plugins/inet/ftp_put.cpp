@@ -51,7 +51,7 @@ int32_t putTree(FtpSession& session, const std::string& localDir, const std::str
   for (const LocalEntry& entry : entries) {
     const std::string server = serverDir + toHostName(entry.name);
     if (entry.directory) {
-      session.command("MKD " + server);
+      session.command("*MKD " + server);
       const int32_t code = putTree(session, localDir + entry.name + "/", server + "/", ascii);
       if (code != kFtpOk) return code;
     } else if (!session.upload(localDir + entry.name, server, ascii)) {
@@ -61,11 +61,12 @@ int32_t putTree(FtpSession& session, const std::string& localDir, const std::str
   return kFtpOk;
 }
 
-int32_t putItem(FtpSession& session, const FtpItem& item, bool ascii) {
+// Uploads one item into the server directory `base` ("" or ending in '/').
+int32_t putItem(FtpSession& session, const FtpItem& item, const std::string& base, bool ascii) {
   const std::string local = toLocalPath(item.text);
   switch (item.kind) {
     case ItemKind::File:
-      return session.upload(local, item.name, ascii) ? kFtpOk : kFtpTransfer;
+      return session.upload(local, base + item.name, ascii) ? kFtpOk : kFtpTransfer;
     case ItemKind::Pattern: {
       std::vector<LocalEntry> entries;
       const std::string dir = toLocalPath(item.prefix);
@@ -78,27 +79,38 @@ int32_t putItem(FtpSession& session, const FtpItem& item, bool ascii) {
         if (!wildcardMatch(item.name, hostName)) continue;
         matched = true;
         if (entry.directory) continue;
-        if (!session.upload(dir + entry.name, hostName, ascii)) return kFtpTransfer;
+        if (!session.upload(dir + entry.name, base + hostName, ascii)) return kFtpTransfer;
       }
       return matched ? kFtpOk : kFtpNoMatch;
     }
     case ItemKind::Directory:
-      session.command("MKD " + item.name);
-      return putTree(session, local, item.name + "/", ascii);
+      session.command("*MKD " + base + item.name);
+      return putTree(session, local, base + item.name + "/", ascii);
   }
   return kFtpTransfer;
 }
 
-// Makes the server directory current, creating it level by level when it
-// is missing.
-bool enterServerDirectory(FtpSession& session, const std::string& dir) {
-  const std::string target = dir.size() > 1 ? dir.substr(0, dir.size() - 1) : dir;
-  if (session.command("CWD " + target)) return true;
-  for (std::size_t slash = target.find('/', 1); ; slash = target.find('/', slash + 1)) {
-    session.command("MKD " + target.substr(0, slash));
+// Checks that the server directory can be made current, creating it level
+// by level when it is missing. The session goes back to its login directory
+// afterwards so that names stay relative to it whatever connection libcurl
+// uses; `base` becomes the prefix for names in the server directory.
+bool enterServerDirectory(FtpSession& session, const std::string& dir, std::string& base) {
+  const std::string target = dir.substr(0, dir.size() - 1);
+  const std::string entry = session.entryPath();
+  auto enter = [&] {
+    if (entry.empty()) {
+      base.clear();  // stay there: names are relative to it
+      return session.command("CWD " + target);
+    }
+    base = dir;
+    return session.commands({"CWD " + target, "CWD " + entry});
+  };
+  if (enter()) return true;
+  for (std::size_t slash = target.find('/', 1);; slash = target.find('/', slash + 1)) {
+    session.command("*MKD " + target.substr(0, slash));
     if (slash == std::string::npos) break;
   }
-  return session.command("CWD " + target);
+  return enter();
 }
 
 }  // namespace
@@ -127,13 +139,14 @@ int32_t ftpPut(const FtpCall& call, std::string_view localFiles, std::string_vie
     record(withSlashes(localFiles), kFtpConnect);
     return kFtpConnect;
   }
-  const bool current = serverDir.empty() || enterServerDirectory(session, serverDir);
+  std::string base;
+  const bool current = serverDir.empty() || enterServerDirectory(session, serverDir, base);
   const std::vector<FtpItem> items = splitItems(localFiles);
   if (items.empty()) return kFtpNoMatch;
   for (const FtpItem& item : items) {
     int32_t code = kFtpOk;
     if (current) {
-      code = putItem(session, item, ascii);
+      code = putItem(session, item, base, ascii);
     } else if (item.kind == ItemKind::Directory) {
       code = kFtpNoServerDir;
     } else if (item.kind == ItemKind::Pattern) {

@@ -79,11 +79,24 @@ bool FtpSession::connect() {
   return perform() == CURLE_OK;
 }
 
-bool FtpSession::command(const std::string& line) {
+bool FtpSession::command(const std::string& line) { return commands({line}); }
+
+bool FtpSession::commands(const std::vector<std::string>& lines) {
   if (curl_ == nullptr) return false;
-  if (line.find_first_of("\r\n") != std::string::npos) return false;
-  curl_slist* quote = curl_slist_append(nullptr, line.c_str());
-  if (quote == nullptr) return false;
+  curl_slist* quote = nullptr;
+  for (const std::string& line : lines) {
+    if (line.find_first_of("\r\n") != std::string::npos) {
+      curl_slist_free_all(quote);
+      return false;
+    }
+    curl_slist* longer = curl_slist_append(quote, line.c_str());
+    if (longer == nullptr) {
+      curl_slist_free_all(quote);
+      return false;
+    }
+    quote = longer;
+  }
+  if (quote == nullptr) return true;
   prepare("");
   curl_easy_setopt(curl_, CURLOPT_NOBODY, 1L);
   curl_easy_setopt(curl_, CURLOPT_QUOTE, quote);
@@ -91,6 +104,15 @@ bool FtpSession::command(const std::string& line) {
   curl_easy_setopt(curl_, CURLOPT_QUOTE, nullptr);
   curl_slist_free_all(quote);
   return code == CURLE_OK;
+}
+
+std::string FtpSession::entryPath() const {
+  char* path = nullptr;
+  if (curl_ == nullptr || curl_easy_getinfo(curl_, CURLINFO_FTP_ENTRY_PATH, &path) != CURLE_OK ||
+      path == nullptr) {
+    return std::string();
+  }
+  return path;
 }
 
 ListStatus FtpSession::list(const std::string& dir, std::vector<ListingEntry>& entries) {

@@ -35,6 +35,10 @@ class FtpSession {
   // One raw command ("CWD a/b", "MKD x", "DELE f", "RMD d"); true on a
   // positive reply.
   bool command(const std::string& line);
+  // Several raw commands in order; stops at the first that fails.
+  bool commands(const std::vector<std::string>& lines);
+  // The directory the server put us in after login ("" when unknown).
+  std::string entryPath() const;
   // The entries of a server directory ("" for the current one, else ending
   // in '/'). Failed: the listing could not be had; Broken: it broke off.
   ListStatus list(const std::string& dir, std::vector<ListingEntry>& entries);
