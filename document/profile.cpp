@@ -235,6 +235,19 @@ bool Profile::write(const std::function<bool()>& body) {
 
 bool Profile::transaction(const std::function<bool()>& body) { return write(body); }
 
+void Profile::snapshot(const std::function<void()>& body) {
+  if (depth_ > 0) {
+    body();
+    return;
+  }
+  const bool began = execRetry(db_, "BEGIN") == SQLITE_OK;
+  ++depth_;
+  body();
+  --depth_;
+  if (began && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) != SQLITE_OK)
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+}
+
 // Creates the section and every section above it; inside a write.
 bool Profile::ensureSection(const std::string& key, std::string_view section) {
   if (key.empty()) return true;

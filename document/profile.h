@@ -80,6 +80,11 @@ class Profile {
   // false or a write fails. Nested calls join the outer transaction.
   bool transaction(const std::function<bool()>& body);
 
+  // Runs `body` on one consistent snapshot: reads inside it all see the
+  // profile as it was when the first of them ran, never part of another
+  // process's transaction. Nested calls join the outer one.
+  void snapshot(const std::function<void()>& body);
+
   const std::string& lastError() const { return lastError_; }
   const std::string& path() const { return path_; }
 
