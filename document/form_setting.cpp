@@ -190,8 +190,21 @@ FormSetting forcedIntoStoreRanges(FormSetting setting) {
 // ---------------------------------------------------------------------------
 // Profile storage
 
+namespace {
+void readFields(Profile& profile, std::string_view section, FormSetting& s);
+}
+
 FormSetting readFormSetting(Profile& profile, std::string_view section) {
+  // Create the section first, so that the reads below run on one snapshot
+  // without having to write.
+  profile.createSection(section);
   FormSetting s;
+  profile.snapshot([&] { readFields(profile, section, s); });
+  return s;
+}
+
+namespace {
+void readFields(Profile& profile, std::string_view section, FormSetting& s) {
   for (const FormSettingField& f : kFormSettingFields) {
     switch (f.kind) {
       case FieldKind::String:
@@ -222,8 +235,8 @@ FormSetting readFormSetting(Profile& profile, std::string_view section) {
       s.PDataSize = 0;
     }
   }
-  return s;
 }
+}  // namespace
 
 bool writeFormSetting(Profile& profile, std::string_view section, const FormSetting& setting) {
   return profile.transaction([&] {

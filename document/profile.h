@@ -80,11 +80,18 @@ class Profile {
   // false or a write fails. Nested calls join the outer transaction.
   bool transaction(const std::function<bool()>& body);
 
+  // Runs `body` on one consistent snapshot: reads inside it all see the
+  // profile as it was when the first of them ran, never part of another
+  // process's transaction. Nested calls join the outer one.
+  void snapshot(const std::function<void()>& body);
+
   const std::string& lastError() const { return lastError_; }
   const std::string& path() const { return path_; }
 
  private:
   Profile(sqlite3* db, std::string path);
+  friend class ProfileStatement;
+  struct StatementCache;
   bool write(const std::function<bool()>& body);
   bool ensureSection(const std::string& key, std::string_view section);
   bool upsert(std::string_view section, std::string_view entry, ProfileValueType type,
@@ -92,6 +99,7 @@ class Profile {
   bool fail(std::string_view what);
 
   sqlite3* db_;
+  std::unique_ptr<StatementCache> statements_;
   std::string path_;
   std::string lastError_;
   int depth_ = 0;

@@ -65,15 +65,18 @@ class PrinterCatalogue {
 PageGeometry pdfPrinterGeometry(std::span<const std::uint8_t> deviceSettings);
 
 // A catalogue with a fixed list of printers: tests, and machines without
-// a print system. The built-in PDF printer is always added (after the
-// given ones, unless one of them has its name).
+// a print system. With builtinPdf the PDF printer is added after the given
+// ones (unless one of them has its name) and is the default when none is
+// given; without it the catalogue holds only the given printers and may
+// have no default.
 class StaticPrinterCatalogue : public PrinterCatalogue {
  public:
   struct Printer {
     std::string name;
     PageGeometry geometry;  // for portrait paper of the printer's own size
   };
-  StaticPrinterCatalogue(std::vector<Printer> printers, std::string defaultPrinter);
+  StaticPrinterCatalogue(std::vector<Printer> printers, std::string defaultPrinter,
+                         bool builtinPdf = true);
 
   std::vector<std::string> printerNames() const override;
   std::string defaultPrinter() const override;
