@@ -158,7 +158,7 @@ QrMode chooseMode(const uint8_t* d, int i, int n, const Thresholds& t) {
     if (!isAlnum(d[i + k])) return QrMode::Byte;
   const int lookAhead = std::min(t.digitFirstLookAhead, r);
   for (int k = 0; k < lookAhead; ++k)
-    if (!isDigit(d[i + k])) return QrMode::Alphanumeric;
+    if (isAlnum(d[i + k]) && !isDigit(d[i + k])) return QrMode::Alphanumeric;
   return QrMode::Numeric;
 }
 
@@ -264,19 +264,19 @@ int scoreLine(const uint8_t* line, int n, int step) {
 
 }  // namespace
 
-int QrEncoder::scoreOf(const uint8_t* cells) const {
-  const int n = size_;
+int qrMaskScore(const uint8_t* cells, int n, int stride) {
+  if (n <= 0) return 0;
   int score = 0;
-  for (int y = 0; y < n; ++y) score += scoreLine(cells + index(0, y), n, 1);
-  for (int x = 0; x < n; ++x) score += scoreLine(cells + index(x, 0), n, kMaxSize);
+  for (int y = 0; y < n; ++y) score += scoreLine(cells + y * stride, n, 1);
+  for (int x = 0; x < n; ++x) score += scoreLine(cells + x, n, stride);
   int dark = 0;
   for (int y = 0; y < n; ++y) {
-    const uint8_t* row = cells + index(0, y);
+    const uint8_t* row = cells + y * stride;
     for (int x = 0; x < n; ++x) dark += row[x] & 1;
   }
   for (int y = 0; y + 1 < n; ++y) {
-    const uint8_t* a = cells + index(0, y);
-    const uint8_t* b = cells + index(0, y + 1);
+    const uint8_t* a = cells + y * stride;
+    const uint8_t* b = cells + (y + 1) * stride;
     for (int x = 0; x + 1 < n; ++x) {
       const uint8_t c = a[x] & 1;
       if ((a[x + 1] & 1) == c && (b[x] & 1) == c && (b[x + 1] & 1) == c) score += 3;
@@ -288,7 +288,7 @@ int QrEncoder::scoreOf(const uint8_t* cells) const {
   return score;
 }
 
-int QrEncoder::score() const { return size_ == 0 ? 0 : scoreOf(modules_.data()); }
+int QrEncoder::score() const { return qrMaskScore(modules_.data(), size_, kMaxSize); }
 
 bool QrEncoder::fail(QrError e) {
   error_ = e;
@@ -552,7 +552,7 @@ bool QrEncoder::encodeQr(int qrLevel, int qrVersion, bool qrAutoExtend, int qrMa
     int bestScore = 0;
     for (int m = 0; m < 8; ++m) {
       applyMask(m);
-      const int s = scoreOf(modules_.data());
+      const int s = qrMaskScore(modules_.data(), size_, kMaxSize);
       if (m == 0 || s < bestScore) {
         best = m;
         bestScore = s;

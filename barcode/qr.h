@@ -27,6 +27,11 @@ struct QrSegment {
   int length = 0;  // in bytes (a Kanji character is two)
 };
 
+// The score by which the automatic mask is chosen (lower is better), for a
+// size x size matrix whose rows are `stride` bytes apart; bit 0 of a byte
+// is set for a dark module.
+int qrMaskScore(const uint8_t* cells, int size, int stride);
+
 class QrEncoder {
  public:
   static constexpr int kMaxVersion = 40;
@@ -78,7 +83,6 @@ class QrEncoder {
   void placeVersion();
   void placeCodewords();
   void applyMask(int mask);
-  int scoreOf(const uint8_t* cells) const;
 
   QrError error_ = QrError::None;
   int size_ = 0;

@@ -1,7 +1,9 @@
 #include "document/settings_file.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <limits>
 
 #include "document/cp932.h"
@@ -60,20 +62,25 @@ int pdataDigit(char c) {
   return code < 'A' ? code - '0' : code - 55;
 }
 
-// Splits the file into lines: LF ends a line, a CR before it is dropped,
-// and a line ends at a NUL byte as text read by a C program would.
-std::vector<std::string_view> splitLines(std::string_view bytes) {
-  std::vector<std::string_view> lines;
-  while (!bytes.empty()) {
-    const std::size_t lf = bytes.find('\n');
-    std::string_view line = bytes.substr(0, lf);
-    bytes.remove_prefix(lf == std::string_view::npos ? bytes.size() : lf + 1);
-    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
-    line = line.substr(0, line.find('\0'));
-    lines.push_back(line);
+// Hands out the lines of a file one by one: LF ends a line, a CR before
+// it is dropped, and a line ends at a NUL byte as text read by a C program
+// would.
+class LineReader {
+ public:
+  explicit LineReader(std::string_view bytes) : rest_(bytes) {}
+  bool next(std::string_view* line) {
+    if (rest_.empty()) return false;
+    const std::size_t lf = rest_.find('\n');
+    std::string_view l = rest_.substr(0, lf);
+    rest_.remove_prefix(lf == std::string_view::npos ? rest_.size() : lf + 1);
+    if (!l.empty() && l.back() == '\r') l.remove_suffix(1);
+    *line = l.substr(0, l.find('\0'));
+    return true;
   }
-  return lines;
-}
+
+ private:
+  std::string_view rest_;
+};
 
 // Sets one field from a key and value of a section.
 void applyLine(std::string_view key, std::string_view value, std::string_view section, FormSetting& s,
@@ -121,14 +128,13 @@ void applyLine(std::string_view key, std::string_view value, std::string_view se
   }
 }
 
-// Reads the lines of one section from lines[*next] on, up to and including
-// the first line without "=". False when the section is rejected (its first
-// line is not FormName, or it has no lines).
-bool readSection(const std::vector<std::string_view>& lines, std::size_t* next, std::string_view name,
-                 FormSetting& s, std::vector<std::string>& warnings) {
+// Reads the lines of one section, up to and including the first line
+// without "=". False when the section is rejected (its first line is not
+// FormName, or it has no lines).
+bool readSection(LineReader& lines, std::string_view name, FormSetting& s, std::vector<std::string>& warnings) {
   bool first = true;
-  while (*next < lines.size()) {
-    const std::string_view line = lines[(*next)++];
+  std::string_view line;
+  while (lines.next(&line)) {
     const std::size_t eq = line.find('=');
     if (eq == std::string_view::npos) return !first;
     const std::string_view key = trim(line.substr(0, eq));
@@ -189,18 +195,17 @@ std::string exportSettingsSection(std::string_view name, const FormSetting& s) {
 
 SettingsFileContents parseSettingsFile(std::string_view bytes, const FormSetting& start) {
   SettingsFileContents contents;
-  const std::vector<std::string_view> lines = splitLines(bytes);
+  LineReader lines(bytes);
   FormSetting running = start;
-  std::size_t next = 0;
-  while (next < lines.size()) {
-    const std::string_view line = lines[next++];
+  std::string_view line;
+  while (lines.next(&line)) {
     if (line.size() < 3 || line[0] != '[') continue;
     const std::size_t close = cp932Find(line, ']', 1);
     if (close == std::string_view::npos) continue;
     std::string name(line.substr(1, close - 1));
 
     FormSetting section = running;
-    if (!readSection(lines, &next, name, section, contents.warnings)) continue;
+    if (!readSection(lines, name, section, contents.warnings)) continue;
     running = section;
     if (name.empty()) {
       contents.warnings.push_back("a section without a name is not imported");
@@ -231,6 +236,24 @@ ImportResult importSettings(Profile& profile, std::string_view base, std::string
     result.imported.push_back(section.name);
   }
   return result;
+}
+
+bool writeSettingsFile(const std::string& path, std::string_view bytes, std::string* error) {
+  // Written beside the target and renamed over it, so that a failed export
+  // never leaves a half-written file in place of the old one.
+  const std::string temporary = path + ".part";
+  std::FILE* file = std::fopen(temporary.c_str(), "wb");
+  bool ok = file != nullptr;
+  if (ok) {
+    ok = std::fwrite(bytes.data(), 1, bytes.size(), file) == bytes.size();
+    ok = std::fclose(file) == 0 && ok;
+  }
+  ok = ok && std::rename(temporary.c_str(), path.c_str()) == 0;
+  if (!ok) {
+    if (error) *error = std::string("cannot write ") + path + ": " + std::strerror(errno);
+    std::remove(temporary.c_str());
+  }
+  return ok;
 }
 
 ImportResult importSettingsFile(Profile& profile, std::string_view base, const std::string& path,

@@ -30,6 +30,10 @@ inline constexpr std::size_t kMaxSettingsFileSize = 16u << 20;
 // end the line and is cut off there.
 std::string exportSettingsSection(std::string_view name, const FormSetting& setting);
 
+// Writes export text (sections joined) to a file (UTF-8 path), replacing
+// it only once everything is written. False with the reason in *error.
+bool writeSettingsFile(const std::string& path, std::string_view bytes, std::string* error = nullptr);
+
 struct ImportedSection {
   std::string name;  // "ﾃﾞﾌｫﾙﾄ設定" already renamed to "デフォルト"
   FormSetting setting;

@@ -115,6 +115,27 @@ TEST_F(ProfileTest, FileIsPrivateAndPersists) {
   auto again = Profile::open(dir.file("sub/profile.db"));
   ASSERT_TRUE(again);
   EXPECT_EQ(again->readString("S", "E"), "v");
+  ASSERT_EQ(::stat(dir.file("sub/profile.db-wal").c_str(), &st), 0);  // WAL journal
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+TEST_F(ProfileTest, AFileThatIsNoProfileIsRefusedAndKept) {
+  const std::string path = dir.file("notes.db");
+  {
+    std::FILE* f = std::fopen(path.c_str(), "wb");
+    ASSERT_TRUE(f);
+    std::fputs("plain text, not a database", f);
+    std::fclose(f);
+  }
+  std::string error;
+  EXPECT_EQ(Profile::open(path, &error), nullptr);
+  EXPECT_NE(error.find(path), std::string::npos) << error;
+  std::FILE* f = std::fopen(path.c_str(), "rb");
+  char text[64] = {};
+  ASSERT_TRUE(f);
+  EXPECT_GT(std::fread(text, 1, sizeof text - 1, f), 0u);
+  std::fclose(f);
+  EXPECT_STREQ(text, "plain text, not a database");
 }
 
 TEST_F(ProfileTest, UnopenableFileIsAnError) {

@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 
 #include "document/profile.h"
 #include "document/settings_scope.h"
@@ -184,10 +183,10 @@ TEST_F(SettingsImport, WritesSectionsForcedAndDeletesWorkingCopies) {
 
 TEST_F(SettingsImport, FileRoundTripAndUnreadableFile) {
   const FormSetting s = sample();
-  {
-    std::ofstream out(dir.file("x.ini"), std::ios::binary);
-    out << exportSettingsSection("A.TXT", s);
-  }
+  ASSERT_TRUE(writeSettingsFile(dir.file("x.ini"), exportSettingsSection("A.TXT", s)));
+  std::string error;
+  EXPECT_FALSE(writeSettingsFile(dir.file("no/such/folder.ini"), "x", &error));
+  EXPECT_FALSE(error.empty());
   const ImportResult r = importSettingsFile(*profile, "Config", dir.file("x.ini"));
   ASSERT_TRUE(r.ok);
   EXPECT_EQ(readFormSetting(*profile, "Config\\a.txt"), s);
