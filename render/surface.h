@@ -9,6 +9,7 @@
 // larger y. Text is CP932 bytes; the surface converts it where it draws.
 #pragma once
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -39,6 +40,16 @@ struct Rect {
   int width() const { return right - left; }
   int height() const { return bottom - top; }
   friend bool operator==(const Rect&, const Rect&) = default;
+};
+
+// A rectangle with fractional edges, for shapes that must not snap to
+// whole logical units (barcode modules on vector targets).
+struct RectF {
+  double left = 0;
+  double top = 0;
+  double right = 0;
+  double bottom = 0;
+  friend bool operator==(const RectF&, const RectF&) = default;
 };
 
 struct Color {
@@ -151,6 +162,9 @@ class Surface {
   virtual void setTextColor(Color color) = 0;
   virtual Color textColor() const = 0;
   virtual void setBackgroundMode(BackgroundMode mode) = 0;
+  // The mode last set. Surfaces that track it should override this; the
+  // default answers the mode a fresh surface starts with.
+  virtual BackgroundMode backgroundMode() const { return BackgroundMode::Transparent; }
   virtual void setBackgroundColor(Color color) = 0;
   // Text at a point, placed by the text alignment; rotated by the font's
   // escapement around that point.
@@ -174,6 +188,13 @@ class Surface {
   virtual void pie(const Rect& r, Point start, Point end) = 0;
   // Fills a rectangle with a brush, no outline, combined by `op`.
   virtual void fillRect(const Rect& r, const Brush& brush, RasterOp op = RasterOp::Copy) = 0;
+  // The same with fractional edges. Vector surfaces should override it to
+  // keep the fractions; the default rounds each edge to a whole unit.
+  virtual void fillRectF(const RectF& r, const Brush& brush, RasterOp op = RasterOp::Copy) {
+    fillRect(Rect{static_cast<int>(std::lround(r.left)), static_cast<int>(std::lround(r.top)),
+                  static_cast<int>(std::lround(r.right)), static_cast<int>(std::lround(r.bottom))},
+             brush, op);
+  }
 
   // Stretches a whole bitmap onto the destination rectangle.
   virtual void stretchBitmap(const Rect& dest, const Bitmap& bitmap, RasterOp op = RasterOp::Copy) = 0;

@@ -1,0 +1,139 @@
+#include "document/line_reader.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+
+namespace tabulon::document {
+
+namespace {
+constexpr size_t kMaxBuffer = 256 * 1024;
+constexpr size_t kMinBuffer = 4 * 1024;
+}  // namespace
+
+std::unique_ptr<LineReader> LineReader::openFile(const std::string& path, int* error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = errno;
+    return nullptr;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    if (error) *error = EISDIR;
+    return nullptr;
+  }
+  std::unique_ptr<LineReader> reader(new LineReader());
+  reader->fd_ = fd;
+  size_t bufferSize = kMaxBuffer;
+  if (S_ISREG(st.st_mode)) {
+    reader->size_ = static_cast<uint64_t>(st.st_size);
+    // Small files (headers, footers, includes) get a small buffer.
+    if (reader->size_ + 1 < bufferSize) bufferSize = std::max<size_t>(kMinBuffer, reader->size_ + 1);
+  }
+  reader->buffer_.resize(bufferSize);
+  reader->data_ = reader->buffer_.data();
+  return reader;
+}
+
+std::unique_ptr<LineReader> LineReader::fromMemory(std::string_view bytes) {
+  std::unique_ptr<LineReader> reader(new LineReader());
+  reader->memory_ = bytes;
+  reader->data_ = bytes.data();
+  reader->end_ = bytes.size();
+  reader->eof_ = true;
+  reader->size_ = bytes.size();
+  return reader;
+}
+
+LineReader::~LineReader() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+bool LineReader::fill() {
+  if (pos_ < end_) return true;
+  if (eof_) return false;
+  pos_ = 0;
+  end_ = 0;
+  for (;;) {
+    const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
+    if (n > 0) {
+      end_ = static_cast<size_t>(n);
+      return true;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) failed_ = true;
+    eof_ = true;
+    return false;
+  }
+}
+
+bool LineReader::atEnd() {
+  if (!fill()) return true;
+  if (skipLf_) {
+    skipLf_ = false;
+    if (data_[pos_] == '\n') {
+      ++pos_;
+      return !fill();
+    }
+  }
+  return false;
+}
+
+bool LineReader::next(std::string_view& line) {
+  if (atEnd()) return false;
+  bool spilled = false;
+  spill_.clear();
+  for (;;) {
+    const char* start = data_ + pos_;
+    const size_t available = end_ - pos_;
+    const char* lf = static_cast<const char*>(std::memchr(start, '\n', available));
+    const size_t searchLength = lf ? static_cast<size_t>(lf - start) : available;
+    const char* cr = static_cast<const char*>(std::memchr(start, '\r', searchLength));
+    const char* stop = cr ? cr : lf;
+    if (stop) {
+      const size_t length = static_cast<size_t>(stop - start);
+      pos_ += length + 1;
+      if (cr) {
+        // CR LF is one break; a CR at the end of the buffer may still be
+        // followed by LF in the next read.
+        if (pos_ < end_) {
+          if (data_[pos_] == '\n') ++pos_;
+        } else {
+          skipLf_ = true;
+        }
+      }
+      if (spilled) {
+        spill_.append(start, length);
+        line = spill_;
+      } else {
+        line = std::string_view(start, length);
+      }
+      break;
+    }
+    if (fd_ < 0 && !spilled) {  // in memory: the rest is the last line
+      line = std::string_view(start, available);
+      pos_ = end_;
+      break;
+    }
+    // No break in the buffer: keep what there is and read on.
+    spill_.append(start, available);
+    spilled = true;
+    pos_ = end_;
+    if (!fill()) {
+      line = spill_;
+      break;
+    }
+  }
+  // A NUL ends the text of the line.
+  if (const void* nul = std::memchr(line.data(), '\0', line.size())) {
+    line = line.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - line.data()));
+  }
+  return true;
+}
+
+}  // namespace tabulon::document

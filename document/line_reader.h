@@ -1,0 +1,58 @@
+// Splits a file (or bytes in memory) into lines as print data is read:
+// a line ends at LF, at CR LF, or at a CR alone; the break bytes are not
+// part of the line. A NUL byte ends the text of its line (the bytes after
+// it up to the break are dropped). The end of the input ends the last
+// line; an empty piece after a final break is not a line.
+//
+// Lines are handed out as views into the reader's own buffer, valid until
+// the reader is asked for the next line; a line of any length is read.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tabulon::document {
+
+class LineReader {
+ public:
+  // Opens a file for reading (UTF-8 path). nullptr when it cannot be
+  // opened or is a directory; *error (errno) tells why.
+  static std::unique_ptr<LineReader> openFile(const std::string& path, int* error = nullptr);
+  // Reads bytes that stay owned by the caller for the reader's life.
+  static std::unique_ptr<LineReader> fromMemory(std::string_view bytes);
+
+  ~LineReader();
+  LineReader(const LineReader&) = delete;
+  LineReader& operator=(const LineReader&) = delete;
+
+  // The next line; false at the end of the input (or on a read error,
+  // which failed() then reports).
+  bool next(std::string_view& line);
+  // True when no line is left.
+  bool atEnd();
+  bool failed() const { return failed_; }
+  // Length of the input in bytes (0 when it cannot be known).
+  uint64_t size() const { return size_; }
+
+ private:
+  LineReader() = default;
+  // Makes bytes available at pos_; false when the input is exhausted.
+  bool fill();
+
+  int fd_ = -1;
+  std::string_view memory_;  // the input when read from memory
+  std::vector<char> buffer_;
+  const char* data_ = nullptr;  // current bytes: buffer_ or memory_
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  bool eof_ = false;       // nothing more to read from fd_
+  bool skipLf_ = false;    // the last line ended with a CR at the end of the buffer
+  bool failed_ = false;
+  uint64_t size_ = 0;
+  std::string spill_;      // a line that runs over the end of the buffer
+};
+
+}  // namespace tabulon::document

@@ -1,0 +1,418 @@
+#include "document/paginator.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+#include <cstring>
+
+#include "document/code_table.h"
+#include "document/command_record.h"
+#include "document/csv_fields.h"
+#include "document/line_break.h"
+#include "document/template_matcher.h"
+
+namespace tabulon::document {
+
+namespace {
+
+bool endsWithIgnoreCase(std::string_view s, std::string_view suffix) {
+  if (s.size() < suffix.size()) return false;
+  for (size_t i = 0; i < suffix.size(); ++i) {
+    char c = s[s.size() - suffix.size() + i];
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    if (c != suffix[i]) return false;
+  }
+  return true;
+}
+
+enum class Role { Data, Header, Footer, Include };
+
+// Text still to be processed as a line, and the line read from a file that
+// it is the rest of.
+struct Remainder {
+  std::string_view text;
+  uint64_t origin = 0;
+};
+
+// Effects of the control sequences of one line read from a file, kept so
+// that the rests of a long line (wrapped, or after a form feed) are not
+// scanned again from their start each time.
+struct ControlEffects {
+  struct Event {
+    size_t position;  // of the ESC byte, from the start of the line
+    bool pitch;       // line pitch, else vertical factor
+    int64_t value;
+  };
+  uint64_t origin = 0;
+  const char* begin = nullptr;
+  std::vector<Event> events;
+  std::vector<int64_t> suffixMaxFactor;  // largest factor set from event i on
+};
+
+struct OpenFile {
+  std::unique_ptr<LineReader> owned;  // inserted files; the data file is the caller's
+  LineReader* reader = nullptr;
+  Role role = Role::Data;
+  uint64_t consumed = 0;
+  // The pending remainder of this file while files above it are read. It
+  // points into this file's reader, which is not read meanwhile.
+  Remainder savedRemainder;
+};
+
+// Bytes of included files one read may open in all, so that files that
+// include themselves several times cannot multiply without end.
+uint64_t includeBudget(uint64_t dataSize) { return (32ull << 20) + 4 * dataSize; }
+
+class LineLoop {
+ public:
+  LineLoop(LineReader& data, const PagingInput& input)
+      : in_(input), s_(input.settings), templates_(*input.templates), control_(*input.control) {
+    OpenFile bottom;
+    bottom.reader = &data;
+    bottom.role = Role::Data;
+    stack_.push_back(std::move(bottom));
+    budget_ = includeBudget(data.size());
+    linePitch_ = s_.yPitch;
+    breakRule_.width = s_.formWords;
+    breakRule_.tabs = s_.tabs;
+    breakRule_.escByte = s_.escByte;
+    breakRule_.control = &control_;
+  }
+
+  std::vector<Page> run();
+
+ private:
+  bool push(std::string_view cp932Name, Role role);
+  void pop();
+  bool headerOnStack() const;
+  bool nothingLeft();
+  void reportProgress();
+  void scanControlSequences(std::string_view line, uint64_t origin);
+  void collectControlEvents(std::string_view line, uint64_t origin);
+  Page& currentPage();
+
+  const PagingInput& in_;
+  const PagingSettings& s_;
+  const std::vector<std::string>& templates_;
+  const ControlTable& control_;
+  BreakRule breakRule_;
+
+  std::vector<OpenFile> stack_;
+  std::vector<Page> pages_;
+  Remainder pending_;
+  uint64_t lastOrigin_ = 0;
+  ControlEffects effects_;
+  std::string record_;
+  uint64_t budget_ = 0;
+  int lastPercent_ = -1;
+
+  int64_t linesThisPage_ = 0;
+  int64_t printedLines_ = 0;
+  int64_t pageDepth_ = 0;
+  int64_t linePitch_ = 20;
+  int64_t verticalFactor_ = 1;
+  int64_t lineFactor_ = 1;
+  bool footerWanted_ = false;
+  bool headerWanted_ = true;
+  bool inFooter_ = false;
+  std::ptrdiff_t footerBase_ = -1;  // none
+  bool pageFilled_ = false;
+  int csvField_ = 0;
+  bool dataFinished_ = false;
+};
+
+bool LineLoop::push(std::string_view cp932Name, Role role) {
+  if (stack_.size() >= static_cast<size_t>(kMaxOpenFiles) || !in_.openFile) return false;
+  std::unique_ptr<LineReader> reader = in_.openFile(cp932Name);
+  if (!reader) return false;
+  if (role == Role::Include) {
+    if (reader->size() > budget_) return false;
+    budget_ -= reader->size();
+  }
+  stack_.back().savedRemainder = pending_;
+  pending_ = {};
+  OpenFile file;
+  file.reader = reader.get();
+  file.owned = std::move(reader);
+  file.role = role;
+  stack_.push_back(std::move(file));
+  return true;
+}
+
+void LineLoop::pop() {
+  stack_.pop_back();
+  pending_ = stack_.back().savedRemainder;
+  stack_.back().savedRemainder = {};
+}
+
+bool LineLoop::headerOnStack() const {
+  return std::any_of(stack_.begin(), stack_.end(), [](const OpenFile& f) { return f.role == Role::Header; });
+}
+
+// True when no file on the stack has a line or a remainder left.
+bool LineLoop::nothingLeft() {
+  if (!pending_.text.empty()) return false;
+  for (size_t i = stack_.size(); i-- > 0;) {
+    if (i + 1 < stack_.size() && !stack_[i].savedRemainder.text.empty()) return false;
+    if (!stack_[i].reader->atEnd()) return false;
+  }
+  return true;
+}
+
+void LineLoop::reportProgress() {
+  if (!in_.progress) return;
+  const OpenFile& top = stack_.back();
+  const uint64_t length = std::max<uint64_t>(top.reader->size(), 1);
+  const int percent = static_cast<int>(std::min<uint64_t>(top.consumed * 100 / length, 100));
+  if (percent != lastPercent_) {
+    lastPercent_ = percent;
+    in_.progress->setProgress(percent);
+  }
+}
+
+Page& LineLoop::currentPage() {
+  if (pages_.empty()) pages_.emplace_back();
+  return pages_.back();
+}
+
+// Control sequences that act on paging: enlargement and line pitch. Every
+// ESC byte of the line is matched against those entries in table order;
+// the scan goes on at the byte after the ESC byte.
+void LineLoop::collectControlEvents(std::string_view line, uint64_t origin) {
+  effects_.origin = origin;
+  effects_.begin = line.data();
+  effects_.events.clear();
+  const char esc = static_cast<char>(s_.escByte);
+  size_t i = 0;
+  while (i < line.size()) {
+    const void* hit = std::memchr(line.data() + i, esc, line.size() - i);
+    if (!hit) break;
+    i = static_cast<size_t>(static_cast<const char*>(hit) - line.data());
+    const std::string_view after = line.substr(i + 1);
+    for (int index = kControlEnlarge; index <= kControlLinePitch; ++index) {
+      const ControlMatch m = control_.match(static_cast<size_t>(index), after);
+      if (!m.matched) continue;
+      switch (index) {
+        case kControlEnlarge:
+          effects_.events.push_back({i, false, m.arg(1)});
+          break;
+        case kControlDoubleHeight:
+        case kControlQuadruple:
+          effects_.events.push_back({i, false, 2});
+          break;
+        case kControlDoubleWidth:
+        case kControlNormalSize:
+          effects_.events.push_back({i, false, 1});
+          break;
+        case kControlLinePitch:
+          effects_.events.push_back({i, true, m.arg(1)});
+          break;
+      }
+    }
+    ++i;
+  }
+  effects_.suffixMaxFactor.assign(effects_.events.size() + 1, INT64_MIN);
+  for (size_t k = effects_.events.size(); k-- > 0;) {
+    const auto& e = effects_.events[k];
+    effects_.suffixMaxFactor[k] =
+        e.pitch ? effects_.suffixMaxFactor[k + 1] : std::max(effects_.suffixMaxFactor[k + 1], e.value);
+  }
+}
+
+void LineLoop::scanControlSequences(std::string_view line, uint64_t origin) {
+  // A rest of the line scanned last shares its events; any other line is
+  // scanned now.
+  const bool rest = origin == effects_.origin && effects_.begin != nullptr && line.data() >= effects_.begin;
+  if (!rest) collectControlEvents(line, origin);
+  const size_t offset = static_cast<size_t>(line.data() - effects_.begin);
+  const auto& events = effects_.events;
+  const auto first = std::lower_bound(events.begin(), events.end(), offset,
+                                      [](const ControlEffects::Event& e, size_t at) { return e.position < at; });
+  const size_t from = static_cast<size_t>(first - events.begin());
+  if (from == events.size()) return;
+  // The last factor and pitch set win; the line factor is the largest
+  // factor the line passes through.
+  for (size_t k = events.size(); k-- > from;) {
+    if (!events[k].pitch) {
+      verticalFactor_ = events[k].value;
+      break;
+    }
+  }
+  for (size_t k = events.size(); k-- > from;) {
+    if (events[k].pitch) {
+      linePitch_ = events[k].value;
+      break;
+    }
+  }
+  if (effects_.suffixMaxFactor[from] != INT64_MIN) lineFactor_ = std::max(lineFactor_, effects_.suffixMaxFactor[from]);
+}
+
+std::vector<Page> LineLoop::run() {
+  const bool textData = s_.dataKind == DataKind::Text;
+  for (;;) {
+    // 1. Footer insertion.
+    if (footerWanted_ && !inFooter_ && footerBase_ < 0 && !s_.footerFile.empty()) {
+      if (push(s_.footerFile, Role::Footer)) {
+        inFooter_ = true;
+        footerBase_ = static_cast<std::ptrdiff_t>(stack_.size()) - 1;
+        footerWanted_ = false;
+      }
+    }
+    // 2. Header insertion. A header is not started while an earlier copy is
+    // still being read (a header longer than a page would nest without
+    // end), nor when nothing is left that a page could hold.
+    if (linesThisPage_ == 0 && headerWanted_ && !inFooter_) {
+      if (!dataFinished_ && !s_.headerFile.empty() && !headerOnStack() && !nothingLeft()) {
+        push(s_.headerFile, Role::Header);
+      }
+      headerWanted_ = false;
+    }
+    // 3. Progress of the top file.
+    reportProgress();
+    // 4. The next line.
+    std::string_view line;
+    uint64_t origin = 0;
+    if (!pending_.text.empty()) {
+      line = pending_.text;
+      origin = pending_.origin;
+      pending_ = {};
+    } else if (stack_.back().reader->next(line)) {
+      stack_.back().consumed += line.size() + 2;
+      origin = ++lastOrigin_;
+    } else if (stack_.size() > 1) {
+      pop();
+      if (footerBase_ >= 0 && static_cast<std::ptrdiff_t>(stack_.size()) == footerBase_) {
+        inFooter_ = false;
+        footerWanted_ = true;
+        headerWanted_ = true;
+        linesThisPage_ = 0;
+      }
+      continue;
+    } else if (linesThisPage_ != 0) {
+      // The last page still needs its footer.
+      linesThisPage_ = 0;
+      footerWanted_ = true;
+      dataFinished_ = true;
+      continue;
+    } else {
+      break;
+    }
+
+    // 5. Start of page.
+    if (linesThisPage_ == 0 && !inFooter_) {
+      linePitch_ = s_.yPitch;
+      printedLines_ = 0;
+    }
+    // 6. Classify.
+    lineFactor_ = verticalFactor_;
+    bool notText = false;
+    bool comment = false;
+    const char ext = static_cast<char>(s_.extByte);
+    if (line.size() >= 2 && line[0] == ext && line[1] == ext) {
+      comment = true;
+      notText = true;
+    }
+    if (!line.empty() && line[0] == ext) {
+      // 7. Extension line: the first template that matches.
+      const std::string_view rest = line.substr(1);
+      for (size_t k = 0; k < templates_.size(); ++k) {
+        TemplateMatch m = matchTemplate(rest, templates_[k]);
+        if (!m.matched) continue;
+        if (static_cast<int>(k) == kCommandInclude) push(m.args[0].text, Role::Include);
+        record_ = makeCommandRecord(static_cast<int>(k), m.args);
+        line = record_;
+        notText = true;
+        break;
+      }
+    } else if (!line.empty()) {
+      // 8. Control sequences.
+      scanControlSequences(line, origin);
+    }
+    // 9. New page.
+    if (linesThisPage_ == 0 && !inFooter_) {
+      if (!pages_.empty()) pages_.back().shrinkToFit();
+      pages_.emplace_back();
+      pageDepth_ = 0;
+      csvField_ = 0;
+      footerWanted_ = false;
+      footerBase_ = -1;
+    }
+    // 10. Form feed.
+    if (!line.empty() && !notText && line[0] == '\f') {
+      linesThisPage_ = 0;
+      if (!pageFilled_) {
+        footerWanted_ = true;
+        headerWanted_ = true;
+      } else {
+        // The page just ended by its line count; the form feed confirms it.
+        footerWanted_ = false;
+        headerWanted_ = false;
+        linesThisPage_ = 1;
+      }
+      pending_ = {line.substr(1), origin};
+      continue;
+    }
+    // 11. Wrap.
+    if (!notText && textData) {
+      if (const auto position = findBreakPosition(line, breakRule_)) {
+        pending_ = {line.substr(*position), origin};
+        line = line.substr(0, *position);
+      }
+    }
+    // 12. Store.
+    Page& page = currentPage();
+    if (inFooter_ || textData) {
+      if (!comment) page.append(line);
+    } else {
+      for (std::string_view field : splitCsvFields(line)) {
+        page.append(makeCsvAliasRecord(csvField_++, field));
+      }
+    }
+    // 13. Count.
+    if (!notText) {
+      ++printedLines_;
+      pageDepth_ += linePitch_ * lineFactor_;
+    }
+    ++linesThisPage_;
+    // 14. Page end.
+    if (s_.formLines > 0) {
+      if (printedLines_ == s_.formLines) {
+        linesThisPage_ = 0;
+        footerWanted_ = true;
+        headerWanted_ = true;
+        pageFilled_ = true;
+      } else {
+        pageFilled_ = false;
+      }
+    } else if ((static_cast<int64_t>(s_.upMargin) * 20 + pageDepth_ + verticalFactor_ * 20) * 100 / 120 >
+               s_.pageHeight) {
+      linesThisPage_ = 0;
+      footerWanted_ = true;
+      headerWanted_ = true;
+    }
+    // 15. CSV data: every line ends its page.
+    if (!inFooter_ && s_.dataKind == DataKind::Csv) {
+      linesThisPage_ = 0;
+      footerWanted_ = true;
+      headerWanted_ = true;
+    }
+  }
+  if (!pages_.empty()) pages_.back().shrinkToFit();
+  return std::move(pages_);
+}
+
+}  // namespace
+
+DataKind dataKindOfName(std::string_view fileName) {
+  if (fileName.size() < 4) return DataKind::Text;
+  if (endsWithIgnoreCase(fileName, ".csv")) return DataKind::Csv;
+  if (endsWithIgnoreCase(fileName, ".icv")) return DataKind::Icv;
+  return DataKind::Text;
+}
+
+std::vector<Page> paginate(LineReader& data, const PagingInput& input) {
+  LineLoop loop(data, input);
+  return loop.run();
+}
+
+}  // namespace tabulon::document

@@ -1,0 +1,228 @@
+#include "document/tabulon_doc.h"
+
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <map>
+
+#include "document/code_table.h"
+#include "document/cp932.h"
+#include "document/line_reader.h"
+#include "document/path_normalizer.h"
+#include "document/printer_resolution.h"
+#include "document/profile.h"
+#include "document/settings_scope.h"
+#include "platform/printer_catalogue.h"
+
+namespace tabulon::document {
+
+namespace {
+
+constexpr const char* kOpenFailedMessage = "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。";
+
+std::string openErrorMessage(const std::string& path, int error) {
+  std::string message = kOpenFailedMessage;
+  message += '\n';
+  switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+      message += path + " が見つかりません。";
+      break;
+    case EACCES:
+    case EPERM:
+      message += path + " にアクセスできません。";
+      break;
+    case EISDIR:
+      message += path + " はファイルではありません。";
+      break;
+    default:
+      message += path + " を開けません (" + std::strerror(error) + ")。";
+      break;
+  }
+  return message;
+}
+
+// Page size from the device's printable size in millimetres, taken as
+// tenths of a millimetre and converted through the device resolution.
+int32_t hundredthsOfInch(int32_t millimetres, int32_t dpi) {
+  if (dpi <= 0 || millimetres <= 0) return 0;
+  const int64_t tenths = static_cast<int64_t>(millimetres) * 10;
+  const int64_t pixels = tenths * dpi / 254;
+  return static_cast<int32_t>(pixels * 100 / dpi);
+}
+
+class ProgressScope {
+ public:
+  explicit ProgressScope(ProgressReporter* progress) : progress_(progress) {
+    if (progress_) progress_->beginProgress(kReadingProgressText);
+  }
+  ~ProgressScope() {
+    if (progress_) progress_->endProgress();
+  }
+  ProgressScope(const ProgressScope&) = delete;
+  ProgressScope& operator=(const ProgressScope&) = delete;
+
+ private:
+  ProgressReporter* progress_;
+};
+
+}  // namespace
+
+CTabulonDoc::CTabulonDoc() : CTabulonDoc(DocumentEnvironment{}) {}
+
+CTabulonDoc::CTabulonDoc(DocumentEnvironment environment) : env_(environment) {
+  if (!env_.profile) env_.profile = &applicationProfile();
+  if (!env_.scope) env_.scope = &settingsScope();
+  if (!env_.printers) {
+    ownPrinters_ = std::make_unique<platform::StaticPrinterCatalogue>(
+        std::vector<platform::StaticPrinterCatalogue::Printer>{}, std::string(platform::kPdfPrinterName));
+    env_.printers = ownPrinters_.get();
+  }
+}
+
+CTabulonDoc::~CTabulonDoc() = default;
+
+void CTabulonDoc::setPath(std::string_view path) {
+  path_ = normalizePath(path, currentDirectory(), profileDriveLookup(*env_.profile));
+  folder_ = parentFolder(path_);
+}
+
+bool CTabulonDoc::open(std::string_view path) {
+  error_.clear();
+  setPath(path);
+  int error = 0;
+  std::unique_ptr<LineReader> reader = LineReader::openFile(path_, &error);
+  if (!reader) {
+    releaseContents();
+    error_ = openErrorMessage(path_, error);
+    return false;
+  }
+  determinePrinter();
+  releaseContents();
+  if (!readData(*reader)) {
+    releaseContents();
+    return false;
+  }
+  return true;
+}
+
+bool CTabulonDoc::reload() {
+  const int32_t preview = previewFlag_;
+  pages_.clear();
+  const bool ok = open(std::string(path_));
+  currentPage_ = 1;
+  previewFlag_ = preview;
+  if (reloadListener_) reloadListener_();
+  return ok;
+}
+
+void CTabulonDoc::releaseContents() {
+  pages_.clear();
+  pages_.shrink_to_fit();
+  if (fontCache_) fontCache_->clear();
+  if (bitmapCache_) bitmapCache_->clear();
+  deviceSettings_.clear();
+  deviceSettings_.shrink_to_fit();
+}
+
+uint8_t CTabulonDoc::completionMark(int number) const {
+  if (number < 1 || number > pageCount()) return 0;
+  return pages_[static_cast<size_t>(number - 1)].completionMark;
+}
+
+void CTabulonDoc::setCompletionMark(int number, uint8_t mark) {
+  if (number < 1 || number > pageCount()) return;
+  pages_[static_cast<size_t>(number - 1)].completionMark = mark ? 1 : 0;
+}
+
+std::string CTabulonDoc::title() const {
+  std::string title = setting_.FormName.empty() ? std::string(fileNamePart(path_)) : cp932ToUtf8(setting_.FormName);
+  const std::string_view suffix = kPrinterMissingTitleSuffix;
+  if (const size_t at = title.find(suffix); at != std::string::npos) title.erase(at, suffix.size());
+  if (!printerFound_) title += suffix;
+  return title;
+}
+
+std::string CTabulonDoc::resolveFile(std::string_view cp932Name) const {
+  return resolveDataPath(cp932Name, folder_.empty() ? currentDirectory() : folder_,
+                         profileDriveLookup(*env_.profile));
+}
+
+void CTabulonDoc::determinePrinter() {
+  Profile& profile = *env_.profile;
+  const ResolvedSetting resolved = resolveSettingSection(profile, *env_.scope, settingNameOfUtf8Path(path_));
+  const FormSetting setting = readFormSetting(profile, resolved.section);
+  const ResolvedPrinter printer = resolvePrinter(setting, *env_.printers);
+  printerName_ = printer.name;
+  deviceSettings_ = printer.deviceSettings;
+  printerFound_ = printer.found;
+  pageSize_ = {};
+  if (!printer.name.empty()) {
+    if (const auto geometry = env_.printers->pageGeometry(printer.name, printer.deviceSettings)) {
+      pageSize_.width = hundredthsOfInch(geometry->printableWidthMm, geometry->dpiX);
+      pageSize_.height = hundredthsOfInch(geometry->printableHeightMm, geometry->dpiY);
+    }
+  }
+}
+
+bool CTabulonDoc::readData(LineReader& reader) {
+  ProgressScope progress(env_.progress);
+  Profile& profile = *env_.profile;
+
+  reverseRotation_ = env_.reverseRotation ? *env_.reverseRotation : false;
+  previewFlag_ = 0;
+  const CodeTables tables = readCodeTables(
+      [&profile](std::string_view section, std::string_view entry, std::string_view fallback) {
+        return profile.readString(section, entry, fallback);
+      });
+  controlTable_ = ControlTable(tables.control);
+  extensionTable_ = tables.extension;
+
+  if (env_.changeDirectory && !folder_.empty()) {
+    if (::chdir(folder_.c_str()) != 0) {
+      // Relative names are still resolved from the data folder below.
+    }
+  }
+
+  const ResolvedSetting resolved = resolveSettingSection(profile, *env_.scope, settingNameOfUtf8Path(path_));
+  settingName_ = resolved.name;
+  settingSection_ = resolved.section;
+  setting_ = readFormSetting(profile, resolved.section);
+  escByte_ = codeByte(setting_.ESCCode);
+  extByte_ = codeByte(setting_.ExtCode);
+  dataKind_ = dataKindOfName(fileNamePart(path_));
+
+  PagingInput input;
+  input.settings.formLines = setting_.FormLines;
+  input.settings.formWords = setting_.FormWords;
+  input.settings.tabs = setting_.Tabs;
+  input.settings.yPitch = setting_.YPitch;
+  input.settings.upMargin = setting_.UpMargin;
+  input.settings.headerFile = setting_.HeaderFile;
+  input.settings.footerFile = setting_.FooterFile;
+  input.settings.escByte = escByte_;
+  input.settings.extByte = extByte_;
+  input.settings.dataKind = dataKind_;
+  input.settings.pageHeight = pageSize_.height;
+  input.control = &controlTable_;
+  input.templates = &extensionTable_;
+  input.progress = env_.progress;
+  // Names repeat on every page (header, footer); look each up once.
+  std::map<std::string, std::string, std::less<>> resolvedNames;
+  input.openFile = [this, &resolvedNames](std::string_view name) -> std::unique_ptr<LineReader> {
+    auto it = resolvedNames.find(name);
+    if (it == resolvedNames.end()) it = resolvedNames.emplace(std::string(name), resolveFile(name)).first;
+    return LineReader::openFile(it->second);
+  };
+
+  pages_ = paginate(reader, input);
+  if (reader.failed()) {
+    error_ = std::string(kOpenFailedMessage) + "\n" + path_ + " の読み込み中にエラーが発生しました。";
+    return false;
+  }
+  currentPage_ = 1;
+  return true;
+}
+
+}  // namespace tabulon::document

@@ -1,0 +1,193 @@
+// The print document: reads a print data file once, applies its form
+// setting, merges in the form's header and footer files and included
+// files, and holds the result as pages of lines for everything that draws
+// or prints. The document is never written back.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "document/control_matcher.h"
+#include "document/form_setting.h"
+#include "document/page.h"
+#include "document/paginator.h"
+#include "document/progress.h"
+
+namespace tabulon::platform {
+class PrinterCatalogue;
+}
+
+namespace tabulon::document {
+
+class Profile;
+struct SettingsScope;
+
+// Text shown while a document is read.
+inline constexpr const char* kReadingProgressText = "ファイルを読み込んでいます...";
+// Appended to the title when the setting's printer is not installed.
+inline constexpr const char* kPrinterMissingTitleSuffix = " [設定されたプリンタドライバがありません]";
+
+// What a load reads from outside the document. Null members take the
+// process's own: applicationProfile(), settingsScope(), and a catalogue
+// holding only the built-in PDF printer.
+struct DocumentEnvironment {
+  Profile* profile = nullptr;
+  const platform::PrinterCatalogue* printers = nullptr;
+  const SettingsScope* scope = nullptr;
+  ProgressReporter* progress = nullptr;
+  // The main frame's reverse-rotation flag, copied at every load.
+  const bool* reverseRotation = nullptr;
+  // Make the data file's folder the current directory while reading, so
+  // that relative names (bitmap files too) are found beside the data.
+  bool changeDirectory = true;
+};
+
+// A cache the renderer keeps with the document (fonts, bitmaps); emptied
+// when the document's contents are released.
+class DocumentCache {
+ public:
+  virtual ~DocumentCache() = default;
+  virtual void clear() = 0;
+};
+
+struct PrintRange {
+  int32_t first = 0;
+  int32_t last = 0;
+  bool all = true;
+};
+
+struct PageSize {
+  int32_t width = 0;   // hundredths of an inch
+  int32_t height = 0;
+};
+
+// Settings the views keep with the document.
+struct ViewSettings {
+  int32_t zoom = 100;  // percent
+};
+
+class CTabulonDoc {
+ public:
+  CTabulonDoc();
+  explicit CTabulonDoc(DocumentEnvironment environment);
+  ~CTabulonDoc();
+  CTabulonDoc(const CTabulonDoc&) = delete;
+  CTabulonDoc& operator=(const CTabulonDoc&) = delete;
+
+  // Opens and reads a print data file (UTF-8 path). False when the file
+  // cannot be opened or read; error() then holds the message (UTF-8,
+  // naming the file) and the document holds nothing.
+  bool open(std::string_view path);
+  // Reads the document's own file again; the preview flag is kept and the
+  // current page becomes 1.
+  bool reload();
+  // Frees the pages, the caches and the device settings.
+  void releaseContents();
+  const std::string& error() const { return error_; }
+
+  // Path (normalised, UTF-8).
+  const std::string& path() const { return path_; }
+  void setPath(std::string_view path);
+  // The form's name, else the file name; with the missing-printer note
+  // when the setting's printer is not installed. UTF-8.
+  std::string title() const;
+
+  // Pages, numbered from 1.
+  int pageCount() const { return static_cast<int>(pages_.size()); }
+  const std::vector<Page>& pages() const { return pages_; }
+  const Page& page(int number) const { return pages_.at(static_cast<size_t>(number - 1)); }
+  Page& page(int number) { return pages_.at(static_cast<size_t>(number - 1)); }
+  // Ruled-line completion marks (0 or 1); out-of-range pages read 0.
+  uint8_t completionMark(int number) const;
+  void setCompletionMark(int number, uint8_t mark);
+  int currentPage() const { return currentPage_; }
+  void setCurrentPage(int number) { currentPage_ = number; }
+
+  // Code tables as read at the last load.
+  const ControlTable& controlTable() const { return controlTable_; }
+  const std::vector<std::string>& extensionTable() const { return extensionTable_; }
+  unsigned char escByte() const { return escByte_; }
+  unsigned char extByte() const { return extByte_; }
+
+  // The applied form setting.
+  const std::string& settingName() const { return settingName_; }  // CP932
+  const std::string& settingSection() const { return settingSection_; }  // CP932
+  const FormSetting& formSetting() const { return setting_; }
+  RegisteredCoordinates& registeredCoordinates() { return setting_.RegPos; }
+  const RegisteredCoordinates& registeredCoordinates() const { return setting_.RegPos; }
+  DataKind dataKind() const { return dataKind_; }
+
+  // Printer.
+  const std::string& printerName() const { return printerName_; }  // UTF-8
+  const std::vector<uint8_t>& deviceSettings() const { return deviceSettings_; }
+  bool printerFound() const { return printerFound_; }
+  PageSize pageSize() const { return pageSize_; }
+
+  // Run state.
+  PrintRange& printRange() { return printRange_; }
+  const PrintRange& printRange() const { return printRange_; }
+  bool reverseRotation() const { return reverseRotation_; }
+  int32_t previewFlag() const { return previewFlag_; }
+  void setPreviewFlag(int32_t flag) { previewFlag_ = flag; }
+  bool ntFamily() const { return true; }
+  ViewSettings& viewSettings() { return view_; }
+  const ViewSettings& viewSettings() const { return view_; }
+
+  // Caches of the renderer.
+  void setFontCache(std::unique_ptr<DocumentCache> cache) { fontCache_ = std::move(cache); }
+  void setBitmapCache(std::unique_ptr<DocumentCache> cache) { bitmapCache_ = std::move(cache); }
+  DocumentCache* fontCache() const { return fontCache_.get(); }
+  DocumentCache* bitmapCache() const { return bitmapCache_.get(); }
+
+  // A file name written in the data or the setting (CP932), as the path to
+  // open (UTF-8): relative names are taken from the data file's folder.
+  std::string resolveFile(std::string_view cp932Name) const;
+
+  // Called after a reload, so that the views redraw.
+  void setReloadListener(std::function<void()> listener) { reloadListener_ = std::move(listener); }
+
+  const DocumentEnvironment& environment() const { return env_; }
+
+ private:
+  bool readData(LineReader& reader);
+  void determinePrinter();
+
+  DocumentEnvironment env_;
+  std::unique_ptr<platform::PrinterCatalogue> ownPrinters_;
+  std::string error_;
+  std::string path_;
+  std::string folder_;
+
+  std::vector<Page> pages_;
+  int currentPage_ = 1;
+
+  ControlTable controlTable_;
+  std::vector<std::string> extensionTable_;
+  unsigned char escByte_ = 0x1B;
+  unsigned char extByte_ = '$';
+
+  std::string settingName_;
+  std::string settingSection_;
+  FormSetting setting_;
+  DataKind dataKind_ = DataKind::Text;
+
+  std::string printerName_;
+  std::vector<uint8_t> deviceSettings_;
+  bool printerFound_ = true;
+  PageSize pageSize_;
+
+  PrintRange printRange_;
+  bool reverseRotation_ = false;
+  int32_t previewFlag_ = 0;
+  ViewSettings view_;
+
+  std::unique_ptr<DocumentCache> fontCache_;
+  std::unique_ptr<DocumentCache> bitmapCache_;
+  std::function<void()> reloadListener_;
+};
+
+}  // namespace tabulon::document

@@ -1,0 +1,140 @@
+#include "document/template_matcher.h"
+
+#include <climits>
+
+namespace tabulon::document {
+
+namespace {
+
+bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+
+// Collects argument text up to the limit, never splitting a character.
+class ArgumentText {
+ public:
+  void add(std::string_view character) {
+    if (full_ || text_.size() + character.size() > kArgumentTextLimit) {
+      full_ = true;  // once cut, nothing later is appended
+      return;
+    }
+    text_.append(character);
+  }
+  std::string take() { return std::move(text_); }
+
+ private:
+  std::string text_;
+  bool full_ = false;
+};
+
+constexpr int kNoDelimiter = -1;  // the marker ends the template
+
+}  // namespace
+
+int leadingNumber(std::string_view text) {
+  size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || (text[i] >= '\t' && text[i] <= '\r'))) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) {
+    negative = text[i] == '-';
+    ++i;
+  }
+  long long value = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    value = value * 10 + (text[i] - '0');
+    if (value > static_cast<long long>(INT_MAX) + 1) value = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) value = -value;
+  if (value > INT_MAX) value = INT_MAX;
+  if (value < INT_MIN) value = INT_MIN;
+  return static_cast<int>(value);
+}
+
+std::string_view cutAtCharacter(std::string_view text, size_t limit) {
+  if (text.size() <= limit) return text;
+  size_t end = 0;
+  while (end < text.size()) {
+    const size_t width = isLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
+    if (end + width > limit) break;
+    end += width;
+  }
+  return text.substr(0, end);
+}
+
+TemplateArgument TemplateArgument::fromText(std::string_view text) {
+  TemplateArgument a;
+  a.text = std::string(cutAtCharacter(text, kArgumentTextLimit));
+  a.value = leadingNumber(a.text);
+  a.suffix = a.text.empty() ? 0 : a.text.back();
+  return a;
+}
+
+TemplateMatch matchTemplate(std::string_view line, std::string_view tmpl) {
+  TemplateMatch result;
+  if (tmpl.empty()) return result;
+  if (tmpl.find('%') == std::string_view::npos) {
+    result.matched = line.substr(0, tmpl.size()) == tmpl;
+    return result;
+  }
+
+  auto store = [&](int argument, std::string text) {
+    TemplateArgument& a = result.args[static_cast<size_t>(argument - 1)];
+    a.text = std::move(text);
+    a.value = leadingNumber(a.text);
+    a.suffix = a.text.empty() ? 0 : a.text.back();
+  };
+
+  size_t li = 0;  // line position
+  size_t ti = 0;  // template position
+  int open = 0;   // argument being collected, 0 outside
+  int delimiter = kNoDelimiter;
+  ArgumentText collected;
+
+  while (li < line.size()) {
+    const auto b = static_cast<unsigned char>(line[li]);
+    if (open == 0) {
+      if (ti >= tmpl.size()) break;  // template done: the rest of the line is ignored
+      const auto t = static_cast<unsigned char>(tmpl[ti]);
+      if (t == '%' && ti + 1 < tmpl.size() && tmpl[ti + 1] >= '1' && tmpl[ti + 1] <= '9') {
+        const int argument = tmpl[ti + 1] - '0';
+        ti += 2;
+        delimiter = ti < tmpl.size() ? static_cast<unsigned char>(tmpl[ti]) : kNoDelimiter;
+        if (delimiter != kNoDelimiter && b == delimiter) {
+          ++li;  // empty argument: not stored, delimiter consumed in both
+          ++ti;
+          continue;
+        }
+        open = argument;
+        collected = ArgumentText{};
+        continue;
+      }
+      if (t != b) return TemplateMatch{};
+      ++li;
+      ++ti;
+      continue;
+    }
+    // Inside argument `open`.
+    if (delimiter != kNoDelimiter && b == delimiter) {
+      store(open, collected.take());
+      open = 0;
+      ++li;
+      ++ti;
+      continue;
+    }
+    if (b == '\\' && li + 1 < line.size() && line[li + 1] == ',') {
+      collected.add(",");
+      li += 2;
+      continue;
+    }
+    if (isLeadByte(b) && li + 1 < line.size()) {
+      collected.add(line.substr(li, 2));
+      li += 2;
+      continue;
+    }
+    collected.add(line.substr(li, 1));
+    ++li;
+  }
+  if (open != 0) store(open, collected.take());
+  result.matched = true;
+  return result;
+}
+
+}  // namespace tabulon::document

@@ -1,0 +1,324 @@
+// The line loop: form feeds, wrapping, header and footer files, includes,
+// extension records, CSV and ICV data, page ends by count and height.
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "document/code_table.h"
+#include "document/command_record.h"
+#include "document/csv_fields.h"
+#include "document/paginator.h"
+
+namespace tabulon::document {
+namespace {
+
+// Text lines as they are; records as "#<command>|arg|arg" without the
+// trailing empty arguments.
+std::string describe(std::string_view line) {
+  if (!isCommandRecord(line)) return std::string(line);
+  const CommandRecordView r = parseCommandRecord(line);
+  std::string out = "#" + std::to_string(r.command);
+  size_t last = 0;
+  for (size_t i = 0; i < r.args.size(); ++i)
+    if (!r.args[i].empty()) last = i + 1;
+  for (size_t i = 0; i < last; ++i) out += "|" + std::string(r.args[i]);
+  return out;
+}
+
+using Pages = std::vector<std::vector<std::string>>;
+
+struct Paging {
+  PagingSettings settings;
+  std::map<std::string, std::string> files;  // inserted files by name
+  std::vector<std::string> templates = builtinExtensionTable();
+  ControlTable control{builtinControlTable()};
+
+  Paging() { settings.pageHeight = 1000; }
+
+  Pages run(std::string_view data) {
+    PagingInput input;
+    input.settings = settings;
+    input.control = &control;
+    input.templates = &templates;
+    input.openFile = [this](std::string_view name) -> std::unique_ptr<LineReader> {
+      auto it = files.find(std::string(name));
+      if (it == files.end()) return nullptr;
+      return LineReader::fromMemory(it->second);
+    };
+    auto reader = LineReader::fromMemory(data);
+    Pages pages;
+    for (const Page& page : paginate(*reader, input)) {
+      pages.emplace_back();
+      for (std::string_view line : page) pages.back().push_back(describe(line));
+    }
+    return pages;
+  }
+};
+
+TEST(Paging, FormFeedsAndLineCount) {
+  struct Case {
+    const char* name;
+    int formLines;
+    std::string data;
+    Pages pages;
+  };
+  const Case cases[] = {
+      {"empty file", 3, "", {}},
+      {"form feed first", 3, "\f", {{}}},
+      {"form feed after full page adds no page", 3, "A\nB\nC\n\f\nD\n", {{"A", "B", "C"}, {"D"}}},
+      {"form feed ends short page", 3, "A\nB\n\f\nC\n", {{"A", "B"}, {"C"}}},
+      {"text after form feed starts next page", 3, "A\n\fB\n", {{"A"}, {"B"}}},
+      {"two form feeds leave an empty page", 3, "A\n\f\f\nB", {{"A"}, {}, {"B"}}},
+      {"line count ends pages", 2, "1\n2\n3\n4\n5", {{"1", "2"}, {"3", "4"}, {"5"}}},
+      {"trailing form feed adds no page", 3, "A\n\f", {{"A"}}},
+      {"empty lines count", 2, "\n\n\n", {{"", ""}, {""}}},
+  };
+  for (const Case& c : cases) {
+    Paging p;
+    p.settings.formLines = c.formLines;
+    EXPECT_EQ(p.run(c.data), c.pages) << c.name;
+  }
+}
+
+TEST(Paging, LineBreaksAndNul) {
+  Paging p;
+  p.settings.formLines = 10;
+  EXPECT_EQ(p.run("a\r\nb\rc\nd"), (Pages{{"a", "b", "c", "d"}}));
+  EXPECT_EQ(p.run("a\n\rb\n"), (Pages{{"a", "", "b"}}));
+  EXPECT_EQ(p.run(std::string("ab\0cd\nef", 8)), (Pages{{"ab", "ef"}}));
+}
+
+TEST(Paging, Wrapping) {
+  struct Case {
+    const char* name;
+    std::string data;
+    std::vector<std::string> lines;
+  };
+  const std::string nine = "123456789";
+  const Case cases[] = {
+      {"25 bytes in 10 columns", std::string(25, 'x'),
+       {std::string(10, 'x'), std::string(10, 'x'), std::string(5, 'x')}},
+      {"double-width across the last column moves", nine + "\x82\xA0" + "z", {nine, "\x82\xA0z"}},
+      {"double-width as the last thing stays", nine + "\x82\xA0", {nine + "\x82\xA0"}},
+      {"control sequences take no columns", "\x1b!" + std::string(10, 'b'), {"\x1b!" + std::string(10, 'b')}},
+      {"ruled cells take one column", "\x86\x43\x86\x43\x86\x43\x86\x43\x86\x43" "12345",
+       {"\x86\x43\x86\x43\x86\x43\x86\x43\x86\x43" "12345"}},
+      {"tab to the next stop", "ab\tcdefghij", {"ab\tcd", "efghij"}},
+      {"unmatched ESC alone is skipped", "\x1b" "0123456789", {"\x1b" "0123456789"}},
+  };
+  for (const Case& c : cases) {
+    Paging p;
+    p.settings.formLines = 20;
+    p.settings.formWords = 10;
+    p.settings.tabs = 8;
+    const Pages pages = p.run(c.data);
+    ASSERT_EQ(pages.size(), 1u) << c.name;
+    EXPECT_EQ(pages[0], c.lines) << c.name;
+  }
+}
+
+TEST(Paging, NarrowWidthStillMovesOn) {
+  Paging p;
+  p.settings.formLines = 50;
+  p.settings.formWords = 1;
+  const Pages pages = p.run("\x82\xA0\x82\xA0\ta");
+  ASSERT_EQ(pages.size(), 1u);
+  EXPECT_EQ(pages[0], (std::vector<std::string>{"\x82\xA0", "\x82\xA0", "\t", "a"}));
+  p.settings.formWords = 0;
+  EXPECT_EQ(p.run("abc"), (Pages{{"abc"}}));
+}
+
+TEST(Paging, ExtensionLines) {
+  Paging p;
+  p.settings.formLines = 2;
+  // The record and the comment are not counted; the unknown word is.
+  const Pages pages = p.run("$TEXT=10,20,A\\,B\n$$ a comment\n$HELLO\nline\nnext");
+  EXPECT_EQ(pages, (Pages{{"#0|10|20|A,B", "$HELLO", "line"}, {"next"}}));
+
+  const auto reader = LineReader::fromMemory("$TEXT=1,2,3,4,5,6");
+  PagingInput input;
+  input.control = &p.control;
+  input.templates = &p.templates;
+  const std::vector<Page> raw = paginate(*reader, input);
+  ASSERT_EQ(raw.size(), 1u);
+  const std::string_view record = raw[0][0];
+  EXPECT_EQ(record, std::string("\x05\x0A\x05" "1\x05" "2\x05" "3\x05" "4\x05" "5\x05" "6\x05\x05\x05", 17));
+}
+
+TEST(Paging, ExtensionByteAndTemplatesFromSettings) {
+  Paging p;
+  p.settings.extByte = '#';
+  p.templates[kCommandText] = "T(%1)";
+  EXPECT_EQ(p.run("#T(x)\n$TEXT=1"), (Pages{{"#0|x", "$TEXT=1"}}));
+}
+
+TEST(Paging, HeaderAndFooter) {
+  Paging p;
+  p.settings.formLines = 3;
+  p.settings.headerFile = "HEAD.TXT";
+  p.settings.footerFile = "FOOT.TXT";
+  p.files["HEAD.TXT"] = "$TEXT=h\nH\n";
+  p.files["FOOT.TXT"] = "F\n";
+  // Header text counts against the lines; the last page gets its footer
+  // and nothing follows it.
+  EXPECT_EQ(p.run("1\n2\n3\n4\n"), (Pages{{"#0|h", "H", "1", "2", "F"}, {"#0|h", "H", "3", "4", "F"}}));
+  EXPECT_EQ(p.run("1\n2\n3\n"), (Pages{{"#0|h", "H", "1", "2", "F"}, {"#0|h", "H", "3", "F"}}));
+  EXPECT_EQ(p.run(""), Pages{});
+  // A long line whose first part fills the page continues on the next.
+  p.settings.formWords = 4;
+  EXPECT_EQ(p.run("abcdefghijkl"), (Pages{{"#0|h", "H", "abcd", "efgh", "F"}, {"#0|h", "H", "ijkl", "F"}}));
+}
+
+TEST(Paging, MissingHeaderAndFooterAreSkipped) {
+  Paging p;
+  p.settings.formLines = 2;
+  p.settings.headerFile = "NONE.TXT";
+  p.settings.footerFile = "ALSO.TXT";
+  EXPECT_EQ(p.run("1\n2\n3"), (Pages{{"1", "2"}, {"3"}}));
+}
+
+TEST(Paging, HeaderLongerThanPageIsReadOnce) {
+  Paging p;
+  p.settings.formLines = 3;
+  p.settings.headerFile = "H";
+  p.files["H"] = "h1\nh2\nh3\nh4\n";
+  EXPECT_EQ(p.run("d1\nd2\nd3\nd4"),
+            (Pages{{"h1", "h2", "h3"}, {"h4", "d1", "d2"}, {"h1", "h2", "h3"}, {"h4", "d3", "d4"}}));
+
+  std::string big;
+  for (int i = 0; i < 10000; ++i) big += "header line " + std::to_string(i) + "\n";
+  p.files["H"] = big;
+  p.settings.formLines = 58;
+  const Pages pages = p.run("data\n");
+  ASSERT_FALSE(pages.empty());
+  size_t lines = 0;
+  for (const auto& page : pages) lines += page.size();
+  EXPECT_EQ(lines, 10001u);
+  EXPECT_EQ(pages.back().back(), "data");
+}
+
+TEST(Paging, IncludeDepthLimit) {
+  // The data includes I1, I1 includes I2, ... each file holds its name.
+  auto chain = [](int depth) {
+    Paging p;
+    p.settings.formLines = 99;
+    for (int i = 1; i <= depth; ++i) {
+      std::string body = "in" + std::to_string(i) + "\n";
+      if (i < depth) body += "$INCLUDE=I" + std::to_string(i + 1) + "\n";
+      body += "out" + std::to_string(i) + "\n";
+      p.files["I" + std::to_string(i)] = body;
+    }
+    return p.run("start\n$INCLUDE=I1\nend\n");
+  };
+  // Nine inserted files: all read.
+  Pages nine = chain(9);
+  ASSERT_EQ(nine.size(), 1u);
+  EXPECT_EQ(nine[0][1], "#18|I1");
+  EXPECT_NE(std::find(nine[0].begin(), nine[0].end(), "in9"), nine[0].end());
+  EXPECT_EQ(nine[0].back(), "end");
+  // The tenth would be the eleventh open file: ignored (its record stays).
+  Pages ten = chain(10);
+  EXPECT_NE(std::find(ten[0].begin(), ten[0].end(), "#18|I10"), ten[0].end());
+  EXPECT_EQ(std::find(ten[0].begin(), ten[0].end(), "in10"), ten[0].end());
+  EXPECT_NE(std::find(ten[0].begin(), ten[0].end(), "out9"), ten[0].end());
+}
+
+TEST(Paging, SelfIncludesStayBounded) {
+  Paging p;
+  p.settings.formLines = 50;
+  std::string body;
+  for (int i = 0; i < 10; ++i) body += "$INCLUDE=SELF\n" + std::string(2000, 'x') + "\n";
+  p.files["SELF"] = body;
+  const Pages pages = p.run("$INCLUDE=SELF\n");
+  EXPECT_FALSE(pages.empty());  // ends at all: the budget stops new includes
+}
+
+TEST(Paging, IncludeInsideFormFeedLineRemainder) {
+  Paging p;
+  p.settings.formLines = 9;
+  p.files["INC"] = "i\n";
+  EXPECT_EQ(p.run("a\n\f$INCLUDE=INC\nb"), (Pages{{"a"}, {"#18|INC", "i", "b"}}));
+}
+
+TEST(Paging, CsvData) {
+  Paging p;
+  p.settings.dataKind = DataKind::Csv;
+  EXPECT_EQ(p.run("a,b\n\"x,y\",z\n"),
+            (Pages{{"#21|CSV000|a", "#21|CSV001|b"}, {"#21|CSV000|x,y", "#21|CSV001|z"}}));
+  // Header lines are split and end their page; footer lines are not.
+  p.settings.headerFile = "H";
+  p.settings.footerFile = "F";
+  p.files["H"] = "h1,h2\n";
+  p.files["F"] = "$TEXT=%CSV000%\n";
+  const Pages pages = p.run("a,b\n");
+  ASSERT_GE(pages.size(), 2u);
+  EXPECT_EQ(pages[0], (std::vector<std::string>{"#21|CSV000|h1", "#21|CSV001|h2", "#0|%CSV000%"}));
+  EXPECT_EQ(pages.back(), (std::vector<std::string>{"#21|CSV000|a", "#21|CSV001|b", "#0|%CSV000%"}));
+}
+
+TEST(Paging, IcvDataStaysOnOnePage) {
+  Paging p;
+  p.settings.dataKind = DataKind::Icv;
+  p.settings.formLines = 58;
+  EXPECT_EQ(p.run("a,b\n\"x,y\",z\n"),
+            (Pages{{"#21|CSV000|a", "#21|CSV001|b", "#21|CSV002|x,y", "#21|CSV003|z"}}));
+  p.settings.formLines = 1;
+  EXPECT_EQ(p.run("a\nb\n"), (Pages{{"#21|CSV000|a"}, {"#21|CSV000|b"}}));
+}
+
+TEST(Paging, PageHeightDecidesWithoutLineCount) {
+  Paging p;
+  p.settings.formLines = 0;
+  p.settings.yPitch = 20;  // 1/6 inch a line
+  // (depth + 20) * 100 / 120 > 100 once depth passes 100: 6 lines a page.
+  p.settings.pageHeight = 100;
+  Pages pages = p.run("1\n2\n3\n4\n5\n6\n7\n8");
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].size(), 6u);
+  // Double height doubles the space a line takes.
+  pages = p.run("\x1b" "e21" "1\n2\n3\n4");
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].size(), 3u);
+  // A line pitch of 10 fits more lines; the next page starts at YPitch.
+  pages = p.run("\x1bT10 1\n2\n3\n4\n5\n6\n7\n8\n9\n10\n11\n12\n13");
+  ASSERT_EQ(pages.size(), 2u);
+  EXPECT_EQ(pages[0].size(), 11u);
+  // No printer: every line ends its page.
+  p.settings.pageHeight = 0;
+  EXPECT_EQ(p.run("1\n2"), (Pages{{"1"}, {"2"}}));
+}
+
+TEST(CsvFields, Splitting) {
+  struct Case {
+    std::string line;
+    std::vector<std::string_view> fields;
+  };
+  const Case cases[] = {
+      {"", {""}},
+      {"a,", {"a", ""}},
+      {"a,b,c", {"a", "b", "c"}},
+      {"\"x,y\",z", {"x,y", "z"}},
+      {"\"a\"\"b\",c", {"a\"\"b", "c"}},
+      {"\"open,x", {"\"open,x"}},  // no closing quote before a comma
+      {"\"", {"\""}},
+      {"\"\",", {"", ""}},
+      {"\",x", {"\"", "x"}},
+      {"a\"b,c", {"a\"b", "c"}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(splitCsvFields(c.line), c.fields) << c.line;
+}
+
+TEST(Paging, LongLineWithoutBreaks) {
+  Paging p;
+  p.settings.formLines = 58;
+  p.settings.formWords = 80;
+  const std::string data(8 << 20, 'x');
+  const Pages pages = p.run(data);
+  size_t lines = 0;
+  for (const auto& page : pages) lines += page.size();
+  EXPECT_EQ(lines, (data.size() + 79) / 80);
+  EXPECT_EQ(pages.size(), (lines + 57) / 58);
+}
+
+}  // namespace
+}  // namespace tabulon::document

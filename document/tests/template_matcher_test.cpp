@@ -1,0 +1,86 @@
+#include "document/template_matcher.h"
+
+#include <gtest/gtest.h>
+
+#include "document/code_table.h"
+
+namespace tabulon::document {
+namespace {
+
+std::vector<std::string> texts(const TemplateMatch& m) {
+  std::vector<std::string> out;
+  for (const TemplateArgument& a : m.args) out.push_back(a.text);
+  return out;
+}
+
+TEST(TemplateMatcher, Cases) {
+  struct Case {
+    const char* line;
+    const char* tmpl;
+    bool matched;
+    std::vector<std::string> args;  // all nine when matched
+  };
+  const Case cases[] = {
+      {"TEXT=1,2,3,4,5,6", "TEXT=%1,%2,%3,%4,%5,%6", true, {"1", "2", "3", "4", "5", "6", "", "", ""}},
+      {"TEXT=A\\,B,2", "TEXT=%1,%2,%3,%4,%5,%6", true, {"A,B", "2", "", "", "", "", "", "", ""}},
+      {"TEXT=1,2,3,4,5", "TEXT=%1,%2,%3,%4,%5,%6", true, {"1", "2", "3", "4", "5", "", "", "", ""}},
+      {"TEXT=1,,3", "TEXT=%1,%2,%3,%4,%5,%6", true, {"1", "", "3", "", "", "", "", "", ""}},
+      {"TEXT=,,3", "TEXT=%1,%2,%3,%4,%5,%6", true, {"", "", "3", "", "", "", "", "", ""}},
+      {"text=1", "TEXT=%1,%2", false, {}},                   // case counts
+      {"TEXTO=1", "TEXT=%1,%2", false, {}},
+      {"INCLUDE=sub\\file.txt", "INCLUDE=%1", true, {"sub\\file.txt", "", "", "", "", "", "", "", ""}},
+      {"INCLUDE=a,b", "INCLUDE=%1", true, {"a,b", "", "", "", "", "", "", "", ""}},
+      // A backslash that is the second byte of a double-byte character
+      // (0x95 0x5C) stays with it; the comma after it ends the argument.
+      {"TEXT=\x95\x5C,X", "TEXT=%1,%2", true, {"\x95\x5C", "X", "", "", "", "", "", "", ""}},
+      {"BOX", "BOX=%1", true, {"", "", "", "", "", "", "", "", ""}},  // template left over
+      {"X(1)(2)", "X(%2)(%1)", true, {"2", "1", "", "", "", "", "", "", ""}},
+      {"PAGEBREAK now", "PAGEBREAK", true, {"", "", "", "", "", "", "", "", ""}},
+      {"PAGEBRE", "PAGEBREAK", false, {}},
+      {"anything", "", false, {}},
+  };
+  for (const Case& c : cases) {
+    const TemplateMatch m = matchTemplate(c.line, c.tmpl);
+    EXPECT_EQ(m.matched, c.matched) << c.tmpl << " / " << c.line;
+    if (c.matched) {
+      EXPECT_EQ(texts(m), c.args) << c.tmpl << " / " << c.line;
+    }
+  }
+}
+
+TEST(TemplateMatcher, ValueAndSuffix) {
+  const TemplateMatch m = matchTemplate("LINE=120i,-35m, 7,abc,", builtinExtensionTable()[kCommandLine]);
+  ASSERT_TRUE(m.matched);
+  EXPECT_EQ(m.args[0].value, 120);
+  EXPECT_EQ(m.args[0].suffix, 'i');
+  EXPECT_EQ(m.args[1].value, -35);
+  EXPECT_EQ(m.args[1].suffix, 'm');
+  EXPECT_EQ(m.args[2].value, 7);
+  EXPECT_EQ(m.args[3].value, 0);
+  EXPECT_EQ(m.args[3].suffix, 'c');
+  EXPECT_FALSE(m.args[4].hasSuffix());
+  EXPECT_EQ(m.args[4].suffix, 0);
+  EXPECT_EQ(leadingNumber("99999999999"), 2147483647);
+  EXPECT_EQ(leadingNumber("-99999999999"), -2147483647 - 1);
+  EXPECT_EQ(leadingNumber("+12x"), 12);
+  EXPECT_EQ(leadingNumber("-"), 0);
+}
+
+TEST(TemplateMatcher, LongArgumentIsCutAtCharacterBoundary) {
+  // 254 single bytes and then a double-byte character: it does not fit.
+  std::string first(254, 'a');
+  first += "\x82\xA0";
+  first += "tail";
+  const TemplateMatch m = matchTemplate("TEXT=" + first + ",next", "TEXT=%1,%2");
+  ASSERT_TRUE(m.matched);
+  EXPECT_EQ(m.args[0].text, std::string(254, 'a'));
+  EXPECT_EQ(m.args[0].suffix, 'a');
+  EXPECT_EQ(m.args[1].text, "next");  // the rest of the long argument is skipped
+
+  const TemplateMatch exact = matchTemplate("INCLUDE=" + std::string(300, 'z'), "INCLUDE=%1");
+  EXPECT_EQ(exact.args[0].text.size(), kArgumentTextLimit);
+  EXPECT_EQ(cutAtCharacter(std::string(253, 'a') + "\x82\xA0\x82\xA0", 255).size(), 255u);
+}
+
+}  // namespace
+}  // namespace tabulon::document

@@ -1,0 +1,75 @@
+#include "platform/process.h"
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <future>
+#include <thread>
+
+extern char** environ;
+
+namespace tabulon::platform {
+
+std::vector<std::string> splitCommandWords(std::string_view command) {
+  std::vector<std::string> words;
+  std::string word;
+  bool inWord = false;
+  bool quoted = false;
+  for (const char c : command) {
+    if (c == '"') {
+      quoted = !quoted;
+      inWord = true;
+    } else if (!quoted && (c == ' ' || c == '\t' || c == '\r' || c == '\n')) {
+      if (inWord) words.push_back(std::move(word));
+      word.clear();
+      inWord = false;
+    } else {
+      word.push_back(c);
+      inWord = true;
+    }
+  }
+  if (inWord) words.push_back(std::move(word));
+  return words;
+}
+
+namespace {
+
+ProcessOutcome spawnAndWait(std::vector<std::string> words) {
+  ProcessOutcome outcome;
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (auto& w : words) argv.push_back(w.data());
+  argv.push_back(nullptr);
+
+  pid_t pid = -1;
+  const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  if (rc != 0) {
+    outcome.error = rc;
+    return outcome;
+  }
+  outcome.started = true;
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return outcome;
+  }
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  return outcome;
+}
+
+}  // namespace
+
+ProcessOutcome runAndWait(const std::vector<std::string>& words, std::chrono::milliseconds poll) {
+  if (words.empty() || words.front().empty()) return {false, -1, ENOENT};
+  std::packaged_task<ProcessOutcome(std::vector<std::string>)> task(spawnAndWait);
+  std::future<ProcessOutcome> done = task.get_future();
+  std::thread worker(std::move(task), words);
+  // The calling thread only polls the worker; it handles nothing else
+  // meanwhile.
+  while (done.wait_for(poll) != std::future_status::ready) std::this_thread::sleep_for(poll);
+  worker.join();
+  return done.get();
+}
+
+}  // namespace tabulon::platform

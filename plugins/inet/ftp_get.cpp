@@ -1,0 +1,92 @@
+#include <vector>
+
+#include "plugins/inet/ftp_calls.h"
+#include "plugins/inet/local_path.h"
+
+namespace netora {
+namespace {
+
+// Downloads the whole server directory `serverDir` (ending in '/') into
+// `localDir` (ending in '/'), subdirectories included.
+int32_t getTree(FtpSession& session, const std::string& serverDir, const std::string& localDir,
+                bool ascii) {
+  std::vector<ListingEntry> entries;
+  const ListStatus status = session.list(serverDir, entries);
+  if (status == ListStatus::Failed) return kFtpNoMatch;
+  if (status == ListStatus::Broken) return kFtpListing;
+  for (const ListingEntry& entry : entries) {
+    if (!isSafeEntryName(entry.name)) continue;  // never outside localDir
+    const std::string local = localDir + toLocalName(entry.name);
+    if (entry.directory) {
+      if (!createDirectories(local)) return kFtpTransfer;
+      const int32_t code = getTree(session, serverDir + entry.name + "/", local + "/", ascii);
+      if (code != kFtpOk) return code;
+    } else if (!session.download(serverDir + entry.name, local, ascii)) {
+      return kFtpTransfer;
+    }
+  }
+  return kFtpOk;
+}
+
+int32_t getItem(const FtpCall& call, const FtpItem& item, const std::string& localDir) {
+  FtpSession session(call.login);
+  if (!session.connect()) return kFtpConnect;
+  const bool ascii = call.flag != 0;
+  switch (item.kind) {
+    case ItemKind::File:
+      return session.download(item.text, localDir + toLocalName(item.name), ascii) ? kFtpOk
+                                                                                  : kFtpTransfer;
+    case ItemKind::Pattern: {
+      std::vector<ListingEntry> entries;
+      const ListStatus status = session.list(item.prefix, entries);
+      if (status == ListStatus::Failed) return kFtpNoMatch;
+      if (status == ListStatus::Broken) return kFtpListing;
+      bool matched = false;
+      for (const ListingEntry& entry : entries) {
+        if (!wildcardMatch(item.name, entry.name)) continue;
+        matched = true;
+        if (entry.directory || !isSafeEntryName(entry.name)) continue;
+        if (!session.download(item.prefix + entry.name, localDir + toLocalName(entry.name), ascii)) {
+          return kFtpTransfer;
+        }
+      }
+      return matched ? kFtpOk : kFtpNoMatch;
+    }
+    case ItemKind::Directory: {
+      const std::string local = localDir + toLocalName(item.name) + "/";
+      if (!createDirectories(local)) return kFtpTransfer;
+      return getTree(session, item.prefix + item.name + "/", local, ascii);
+    }
+  }
+  return kFtpTransfer;
+}
+
+}  // namespace
+
+int32_t ftpGet(const FtpCall& call, std::string_view localDirArg, std::string_view serverFiles,
+               CallLog& log) {
+  const std::string localDir = prepareDirectory(localDirArg);
+  const std::string localDisk = toLocalPath(localDir);
+  createDirectories(localDisk);
+  const std::vector<FtpItem> items = splitItems(serverFiles);
+  if (items.empty()) return kFtpNoMatch;
+  for (const FtpItem& item : items) {
+    const int32_t code = getItem(call, item, localDisk);
+    LogEntry entry;
+    entry.operation = "FTP_GET  ";
+    entry.time = localNow();
+    entry.flag = call.flag;
+    entry.outcome = code == kFtpOk ? Outcome::Success : Outcome::Failure;
+    entry.code = code;
+    entry.fields = {{"HOST       ", withoutPassword(call.login.server)},
+                    {"ProxyServer", withoutPassword(call.login.proxy)},
+                    {"User       ", call.login.user},
+                    {"Local_Dir  ", localDir},
+                    {"Server_File", item.text}};
+    log.record(entry);
+    if (code != kFtpOk) return code;
+  }
+  return kFtpOk;
+}
+
+}  // namespace netora

@@ -1,0 +1,148 @@
+#include "plugins/inet/local_path.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+
+#include "plugins/bind/text_cp932.h"
+
+namespace netora {
+
+namespace {
+
+bool isValidUtf8(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size()) {
+    const auto c = static_cast<unsigned char>(s[i]);
+    std::size_t len = c < 0x80 ? 1 : (c >> 5) == 0x6 ? 2 : (c >> 4) == 0xE ? 3 : (c >> 3) == 0x1E ? 4 : 0;
+    if (len == 0 || i + len > s.size()) return false;
+    for (std::size_t k = 1; k < len; ++k) {
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    }
+    i += len;
+  }
+  return true;
+}
+
+}  // namespace
+
+std::string withSlashes(std::string_view path) {
+  std::string out(path);
+  const bool cp932 = !isValidUtf8(path);
+  for (std::size_t i = 0; i < out.size(); ++i) {
+    const auto c = static_cast<unsigned char>(out[i]);
+    if (cp932 && ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC))) {
+      ++i;  // the next byte belongs to this CP932 character, even a 0x5C
+    } else if (c == '\\') {
+      out[i] = '/';
+    }
+  }
+  return out;
+}
+
+std::string toLocalPath(std::string_view hostPath) {
+  std::string out = withSlashes(hostPath);
+  if (out.size() >= 2 && out[1] == ':' &&
+      ((out[0] >= 'A' && out[0] <= 'Z') || (out[0] >= 'a' && out[0] <= 'z'))) {
+    out.erase(0, 2);
+  }
+  return toLocalName(out);
+}
+
+std::string toLocalName(std::string_view hostName) {
+  if (isValidUtf8(hostName)) return std::string(hostName);
+  if (auto utf8 = brimble::cp932ToUtf8(hostName)) return *utf8;
+  return std::string(hostName);
+}
+
+std::string toHostName(std::string_view diskName) {
+  if (auto cp932 = brimble::utf8ToCp932(diskName)) return *cp932;
+  return std::string(diskName);
+}
+
+bool createDirectories(const std::string& dir) {
+  if (dir.empty()) return true;
+  std::string partial;
+  std::size_t pos = 0;
+  while (pos <= dir.size()) {
+    std::size_t next = dir.find('/', pos);
+    if (next == std::string::npos) next = dir.size();
+    partial = dir.substr(0, next);
+    if (!partial.empty()) {
+      if (::mkdir(partial.c_str(), 0777) != 0 && errno != EEXIST) return false;
+    }
+    pos = next + 1;
+  }
+  struct stat st {};
+  return ::stat(dir.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool createParentDirectories(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos || slash == 0) return true;
+  return createDirectories(path.substr(0, slash));
+}
+
+ReplacingFile::~ReplacingFile() { discard(); }
+
+bool ReplacingFile::open(const std::string& finalPath) {
+  discard();
+  static std::atomic<unsigned> counter{0};
+  finalPath_ = finalPath;
+  const std::size_t slash = finalPath.rfind('/');
+  const std::string dir = slash == std::string::npos ? std::string() : finalPath.substr(0, slash + 1);
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    char name[64];
+    std::snprintf(name, sizeof name, ".netora-%d-%u.part", static_cast<int>(::getpid()),
+                  counter.fetch_add(1));
+    tempPath_ = dir + name;
+    fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd_ >= 0) return true;
+    if (errno != EEXIST) break;
+  }
+  tempPath_.clear();
+  return false;
+}
+
+bool ReplacingFile::write(const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd_, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+bool ReplacingFile::commit() {
+  if (fd_ < 0) return false;
+  const bool closed = ::close(fd_) == 0;
+  fd_ = -1;
+  if (!closed || ::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+    return false;
+  }
+  tempPath_.clear();
+  return true;
+}
+
+void ReplacingFile::discard() {
+  if (fd_ >= 0) {
+    ::close(fd_);
+    fd_ = -1;
+  }
+  if (!tempPath_.empty()) {
+    ::unlink(tempPath_.c_str());
+    tempPath_.clear();
+  }
+}
+
+}  // namespace netora

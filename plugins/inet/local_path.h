@@ -1,0 +1,55 @@
+// Paths the host passes, and files written so that a failed transfer never
+// destroys the file it would have replaced.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+namespace netora {
+
+// '\' becomes '/', except where it is the second byte of a CP932
+// double-byte character (text that is valid UTF-8 is taken as UTF-8).
+std::string withSlashes(std::string_view path);
+
+// The file system path for a host path: slashes as above, a Windows drive
+// prefix ("C:") dropped, since drive letters mean nothing here, and CP932
+// text turned into UTF-8 (text that is valid UTF-8 already, or not valid
+// CP932, keeps its bytes).
+std::string toLocalPath(std::string_view hostPath);
+
+// A host or server file name (CP932) as a name on disk, and back.
+std::string toLocalName(std::string_view hostName);
+std::string toHostName(std::string_view diskName);
+
+// Creates every directory along `dir` (which names a directory). True when
+// it exists afterwards.
+bool createDirectories(const std::string& dir);
+
+// Creates every directory above the file `path`.
+bool createParentDirectories(const std::string& path);
+
+// A file written under a temporary name beside its final one and moved
+// into place by commit(); dropped without commit it is removed and an old
+// file of the final name stays as it was.
+class ReplacingFile {
+ public:
+  ReplacingFile() = default;
+  ~ReplacingFile();
+  ReplacingFile(const ReplacingFile&) = delete;
+  ReplacingFile& operator=(const ReplacingFile&) = delete;
+
+  bool open(const std::string& finalPath);
+  bool isOpen() const { return fd_ >= 0; }
+  bool write(const char* data, std::size_t size);
+  // Closes the file and renames it over the final name.
+  bool commit();
+  void discard();
+
+ private:
+  int fd_ = -1;
+  std::string finalPath_;
+  std::string tempPath_;
+};
+
+}  // namespace netora

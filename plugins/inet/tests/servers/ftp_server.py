@@ -1,0 +1,75 @@
+"""FTP test server on 127.0.0.1 (port 0) serving ROOT to user "alice"
+(password "secret") with full rights. Every command line is recorded in the
+record file (the password as "****"). --no-mlsd makes it an old server that
+only knows LIST. A directory named "hostile" lists names that try to leave
+the client's directory, beside one ordinary file "good.txt".
+"""
+import argparse
+import os
+import sys
+
+from pyftpdlib.authorizers import DummyAuthorizer
+from pyftpdlib.handlers import FTPHandler, proto_cmds
+from pyftpdlib.servers import FTPServer
+
+sys.dont_write_bytecode = True
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from common import announce_and_guard  # noqa: E402
+
+HOSTILE_NAMES = ["..", "../escaped.txt", "/tmp/absolute.txt", "sub/../../up.txt",
+                 "bad\x01name.txt"]
+
+
+class RecordingHandler(FTPHandler):
+    record_path = None
+
+    def pre_process_command(self, line, cmd, arg):
+        shown = "PASS ****" if cmd == "PASS" else line
+        with open(self.record_path, "a", encoding="utf-8", errors="replace") as f:
+            f.write(shown + "\n")
+        return super().pre_process_command(line, cmd, arg)
+
+    def _hostile(self, path):
+        return os.path.basename(path.rstrip("/")) == "hostile"
+
+    def ftp_MLSD(self, path):
+        if self._hostile(path):
+            lines = ["type=file;size=3; %s\r\n" % n for n in HOSTILE_NAMES]
+            lines.append("type=dir; ..\r\n")
+            lines.append("type=file;size=4; good.txt\r\n")
+            self.push_dtp_data("".join(lines).encode("latin-1"), cmd="MLSD")
+            return path
+        return super().ftp_MLSD(path)
+
+    def ftp_LIST(self, path):
+        if self._hostile(path):
+            lines = ["-rw-r--r--   1 u g 3 Jan 01 00:00 %s\r\n" % n for n in HOSTILE_NAMES]
+            lines.append("-rw-r--r--   1 u g 4 Jan 01 00:00 good.txt\r\n")
+            self.push_dtp_data("".join(lines).encode("latin-1"), cmd="LIST")
+            return path
+        return super().ftp_LIST(path)
+
+
+def main():
+    ap = argparse.ArgumentParser()
+    ap.add_argument("root")
+    ap.add_argument("record")
+    ap.add_argument("--no-mlsd", action="store_true")
+    ap.add_argument("--lifetime", type=float, default=240)
+    args = ap.parse_args()
+    auth = DummyAuthorizer()
+    auth.add_user("alice", "secret", args.root, perm="elradfmwMT")
+    RecordingHandler.authorizer = auth
+    RecordingHandler.record_path = args.record
+    RecordingHandler.passive_ports = None
+    RecordingHandler.banner = "test server ready"
+    if args.no_mlsd:
+        RecordingHandler.proto_cmds = {k: v for k, v in proto_cmds.items() if k not in ("MLSD", "MLST")}
+    open(args.record, "a").close()
+    server = FTPServer(("127.0.0.1", 0), RecordingHandler)
+    announce_and_guard(server.address[1], args.lifetime)
+    server.serve_forever(timeout=0.5)
+
+
+if __name__ == "__main__":
+    main()

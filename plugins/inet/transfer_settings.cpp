@@ -1,0 +1,52 @@
+#include "plugins/inet/transfer_settings.h"
+
+#include <cstdlib>
+
+namespace netora {
+namespace {
+
+bool parseNumber(const char* text, unsigned long long& out) {
+  if (text == nullptr || *text == '\0') return false;
+  char* end = nullptr;
+  const unsigned long long value = std::strtoull(text, &end, 10);
+  if (end == text || *end != '\0') return false;
+  out = value;
+  return true;
+}
+
+}  // namespace
+
+TransferSettings currentSettings() {
+  TransferSettings s;
+  unsigned long long n = 0;
+  if (parseNumber(std::getenv("NETORA_TIMEOUT"), n) && n > 0 && n < 86400) {
+    s.timeoutSeconds = static_cast<long>(n);
+  }
+  if (const char* ca = std::getenv("NETORA_CA_FILE"); ca != nullptr) s.caFile = ca;
+  if (parseNumber(std::getenv("NETORA_HTTP_MAX_BYTES"), n)) s.maxHttpBytes = n;
+  return s;
+}
+
+bool curlReady() {
+  static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
+  return ready;
+}
+
+void applySessionOptions(CURL* curl, const TransferSettings& settings, const char* agent,
+                         const std::string& proxy) {
+  curl_easy_setopt(curl, CURLOPT_USERAGENT, agent);
+  curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
+  curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.timeoutSeconds);
+  // A transfer that moves no byte for the timeout is given up.
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, settings.timeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, settings.timeoutSeconds);
+  curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024L);
+  curl_easy_setopt(curl, CURLOPT_UPLOAD_BUFFERSIZE, 512L * 1024L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
+  curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
+  if (!settings.caFile.empty()) curl_easy_setopt(curl, CURLOPT_CAINFO, settings.caFile.c_str());
+}
+
+}  // namespace netora

@@ -1,0 +1,35 @@
+// Settings of the network calls, read from the environment at every call.
+//
+//   NETORA_TIMEOUT         seconds a call waits for a connection, a server
+//                          reply or the next byte of a transfer before it
+//                          gives up (default 60)
+//   NETORA_CA_FILE         CA certificates (PEM) that https:// servers are
+//                          checked against instead of the system's
+//   NETORA_HTTP_MAX_BYTES  largest response body http_call accepts; a longer
+//                          one fails as a read failure (default: no limit)
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <curl/curl.h>
+
+namespace netora {
+
+struct TransferSettings {
+  long timeoutSeconds = 60;
+  std::string caFile;
+  uint64_t maxHttpBytes = 0;  // 0: no limit
+};
+
+TransferSettings currentSettings();
+
+// Initialises libcurl once per process.
+bool curlReady();
+
+// Options every session sets: agent name, proxy (empty: direct, whatever
+// the environment says), timeouts, no signals.
+void applySessionOptions(CURL* curl, const TransferSettings& settings, const char* agent,
+                         const std::string& proxy);
+
+}  // namespace netora

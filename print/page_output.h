@@ -1,0 +1,53 @@
+// Where printed pages go: a PDF file, PNG files, or a printer queue.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/printer_catalogue.h"
+#include "render/surface.h"
+
+namespace tabulon::print {
+
+// The outcome of an output step; errors are values, with a message for
+// the user.
+struct Status {
+  bool ok = true;
+  std::string message;
+  static Status success() { return {}; }
+  static Status failure(std::string message) { return {false, std::move(message)}; }
+};
+
+// A job's pages, in order. Nothing reaches its destination before
+// finish() succeeds: files appear whole (written under a temporary name
+// and renamed), a printer job is submitted as one.
+class PageOutput {
+ public:
+  virtual ~PageOutput() = default;
+  // Starts page `pageNumber` (the document's 1-based number) and returns
+  // the surface to draw it on, valid until endPage(); null on failure,
+  // with the reason in `status`.
+  virtual render::Surface* beginPage(int pageNumber, Status& status) = 0;
+  virtual Status endPage() = 0;
+  // Completes the job: keeps the files or submits the job.
+  virtual Status finish() = 0;
+  // Drops everything written so far.
+  virtual void abort() = 0;
+};
+
+// The page as the output lays it out: paper size, printable area (whose
+// top-left corner is the drawing origin) and, for raster output, the
+// resolution.
+struct PageLayout {
+  platform::PageGeometry geometry;
+  std::string title;  // document name, for PDF metadata and printer jobs
+};
+
+// A PDF file at `path`.
+std::unique_ptr<PageOutput> makePdfOutput(std::string path, PageLayout layout);
+
+// One PNG file per page, named <stem>-<page>.png where stem is `path`
+// without its ".png" ending, at `dpi` dots per inch.
+std::unique_ptr<PageOutput> makePngOutput(std::string path, PageLayout layout, int dpi);
+
+}  // namespace tabulon::print

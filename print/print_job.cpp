@@ -1,0 +1,101 @@
+#include "print/print_job.h"
+
+namespace tabulon::print {
+namespace {
+
+// Keeps the document's page, preview flag and zoom for the duration of a
+// job and puts them back however the job ends.
+class DocumentStateGuard {
+ public:
+  explicit DocumentStateGuard(PrintableDocument& document)
+      : document_(document), page_(document.currentPage()), preview_(document.preview()), zoom_(document.zoom()) {}
+  ~DocumentStateGuard() {
+    document_.setZoom(zoom_);
+    document_.setCurrentPage(page_);
+    document_.setPreview(preview_);
+  }
+  DocumentStateGuard(const DocumentStateGuard&) = delete;
+  DocumentStateGuard& operator=(const DocumentStateGuard&) = delete;
+
+ private:
+  PrintableDocument& document_;
+  int page_;
+  bool preview_;
+  int zoom_;
+};
+
+PrintResult printPages(PrintableDocument& document, const PrintRequest& request, const OutputFactory& makeOutput) {
+  PrintResult result;
+  const std::optional<PageSpan> span = directPrintPages(document.pageCount(), request.pages);
+  if (!span) {
+    result.status = Status::failure("the document has no pages to print");
+    return result;
+  }
+  if (span->empty()) {
+    result.status = Status::failure("no page in the range " + std::to_string(request.pages.first) + " to " +
+                                    std::to_string(request.pages.last) + " (the document has " +
+                                    std::to_string(document.pageCount()) + " pages)");
+    return result;
+  }
+  std::unique_ptr<PageOutput> output = makeOutput(result.status);
+  if (!output) {
+    if (result.status.ok) result.status = Status::failure("no output for the print job");
+    return result;
+  }
+
+  DocumentStateGuard state(document);
+  // A print job is never a preview: WALLPAPER is skipped, rotation follows printing.
+  document.setPreview(false);
+  for (int page = span->first; page <= span->last; ++page) {
+    Status status;
+    render::Surface* surface = output->beginPage(page, status);
+    if (!surface) {
+      output->abort();
+      result.status = status.ok ? Status::failure("cannot start page " + std::to_string(page)) : status;
+      return result;
+    }
+    const int zoom = document.zoom();
+    document.setZoom(100);
+    document.setCurrentPage(page);
+    document.drawCurrentPage(*surface);
+    document.setZoom(zoom);
+    if (status = output->endPage(); !status.ok) {
+      output->abort();
+      result.status = status;
+      return result;
+    }
+    ++result.pagesPrinted;
+  }
+  result.status = output->finish();
+  if (!result.status.ok) result.pagesPrinted = 0;
+  return result;
+}
+
+}  // namespace
+
+ProgramRunner defaultProgramRunner(const WindowHooks& hooks) {
+  return [hooks](std::string_view text, const document::FormSetting& setting, std::string_view path, bool direct) {
+    runProgramText(text, setting, path, direct, hooks);
+  };
+}
+
+PrintResult runPrintJob(PrintableDocument& document, const PrintRequest& request, const OutputFactory& output,
+                        const ProgramRunner& runProgram) {
+  // The setting is copied: the programs may run long, and the job must
+  // see the same texts from start to end.
+  const document::FormSetting setting = document.formSetting();
+  const std::string path = document.dataPath();
+
+  if (!setting.PrtBfrCmd.empty()) runProgram(setting.PrtBfrCmd, setting, path, request.direct);
+  PrintResult result;
+  if (setting.UsePrtMng != 0 || setting.PrtCmd.empty()) {
+    result = printPages(document, request, output);
+  } else {
+    runProgram(setting.PrtCmd, setting, path, request.direct);
+    result.ranProgramInstead = true;
+  }
+  if (!setting.PrtAftCmd.empty()) runProgram(setting.PrtAftCmd, setting, path, request.direct);
+  return result;
+}
+
+}  // namespace tabulon::print

@@ -1,0 +1,66 @@
+// A print job: the programs before and after printing, the pages in
+// range drawn by the page renderer into an output, and the document's
+// page and preview state restored afterwards.
+#pragma once
+
+#include <functional>
+#include <string>
+#include <string_view>
+
+#include "document/form_setting.h"
+#include "print/page_output.h"
+#include "print/page_range.h"
+#include "print/program_text.h"
+#include "render/surface.h"
+
+namespace tabulon::print {
+
+// What a job needs of the open document.
+class PrintableDocument {
+ public:
+  virtual ~PrintableDocument() = default;
+  virtual int pageCount() const = 0;
+  virtual int currentPage() const = 0;
+  virtual void setCurrentPage(int page) = 0;
+  virtual bool preview() const = 0;
+  virtual void setPreview(bool preview) = 0;
+  virtual int zoom() const = 0;
+  virtual void setZoom(int zoom) = 0;
+  virtual const document::FormSetting& formSetting() const = 0;
+  // Full path of the print data file, UTF-8.
+  virtual std::string dataPath() const = 0;
+  // Draws the current page on a printer surface.
+  virtual void drawCurrentPage(render::Surface& surface) = 0;
+};
+
+struct PrintRequest {
+  bool direct = true;  // no print dialog: the command line's direct print
+  PageSelection pages;
+  WindowHooks window;
+};
+
+struct PrintResult {
+  Status status;
+  int pagesPrinted = 0;
+  bool ranProgramInstead = false;  // PrtCmd printed instead of the spooler
+};
+
+// Runs a program text; replaceable for tests.
+using ProgramRunner = std::function<void(std::string_view cp932Text, const document::FormSetting& setting,
+                                         std::string_view dataPath, bool direct)>;
+ProgramRunner defaultProgramRunner(const WindowHooks& hooks = {});
+
+// Opens the output of a job once it is known that pages are printed.
+using OutputFactory = std::function<std::unique_ptr<PageOutput>(Status& status)>;
+
+// The print sequence: PrtBfrCmd; then, if UsePrtMng is on or PrtCmd is
+// empty, the pages of the direct-print range drawn into the output (with
+// the preview flag cleared, zoom 100 and the current page set for each
+// page), else PrtCmd instead; then PrtAftCmd. The document's current page,
+// preview flag and zoom are the same afterwards. Fails for a document
+// without pages, an empty range and when the output fails; a program
+// that cannot be started or fails is not an error.
+PrintResult runPrintJob(PrintableDocument& document, const PrintRequest& request, const OutputFactory& output,
+                        const ProgramRunner& runProgram = defaultProgramRunner());
+
+}  // namespace tabulon::print

@@ -1,0 +1,120 @@
+#include "print/printer_job.h"
+
+#include <cups/cups.h>
+#include <unistd.h>
+
+#include <QDir>
+#include <QTemporaryFile>
+#include <algorithm>
+
+#include "platform/devmode.h"
+
+namespace tabulon::print {
+
+PrinterJobSettings jobSettingsFromDevMode(std::string printer, std::span<const std::uint8_t> deviceSettings) {
+  PrinterJobSettings s;
+  s.printer = std::move(printer);
+  const auto fields = platform::parseDevMode(deviceSettings);
+  if (!fields) return s;
+  if (fields->copies) s.copies = std::clamp<int>(*fields->copies, 1, 9999);
+  if (fields->collate) s.collate = *fields->collate == 1;
+  if (fields->duplex == platform::devmode::kDuplexLongEdge) s.duplex = Duplex::LongEdge;
+  if (fields->duplex == platform::devmode::kDuplexShortEdge) s.duplex = Duplex::ShortEdge;
+  if (fields->orientation) s.landscape = *fields->orientation == platform::devmode::kLandscape;
+  if (fields->printQuality && *fields->printQuality > 0) {
+    s.dpi = *fields->printQuality;
+  } else if (fields->yResolution && *fields->yResolution > 0) {
+    s.dpi = *fields->yResolution;
+  }
+  if (fields->color) s.colour = *fields->color != platform::devmode::kMonochrome;
+  if (auto paper = platform::paperOfDevMode(*fields); paper && paper->name) s.media = paper->name;
+  return s;
+}
+
+std::vector<std::pair<std::string, std::string>> cupsOptions(const PrinterJobSettings& s) {
+  std::vector<std::pair<std::string, std::string>> options;
+  options.emplace_back("copies", std::to_string(s.copies));
+  if (s.copies > 1) options.emplace_back("collate", s.collate ? "true" : "false");
+  options.emplace_back("sides", s.duplex == Duplex::LongEdge    ? "two-sided-long-edge"
+                                : s.duplex == Duplex::ShortEdge ? "two-sided-short-edge"
+                                                                : "one-sided");
+  if (s.dpi > 0) options.emplace_back("printer-resolution", std::to_string(s.dpi) + "dpi");
+  if (!s.media.empty()) options.emplace_back("media", s.media);
+  if (!s.colour) options.emplace_back("print-color-mode", "monochrome");
+  // The pages are already laid out for the paper: no fitting or rotating.
+  options.emplace_back("print-scaling", "none");
+  return options;
+}
+
+namespace {
+
+// Draws into a private PDF, then hands it over whole.
+class PrinterOutput final : public PageOutput {
+ public:
+  PrinterOutput(PrinterJobSettings settings, PageLayout layout, std::string outputFile)
+      : settings_(std::move(settings)), layout_(std::move(layout)), outputFile_(std::move(outputFile)) {
+    if (outputFile_.empty()) {
+      spool_.setFileTemplate(QDir::tempPath() + QStringLiteral("/tabulon-job-XXXXXX.pdf"));
+      if (spool_.open()) {
+        spool_.close();
+        pdf_ = makePdfOutput(spool_.fileName().toStdString(), layout_);
+      }
+    } else {
+      pdf_ = makePdfOutput(outputFile_, layout_);
+    }
+  }
+
+  render::Surface* beginPage(int pageNumber, Status& status) override {
+    if (!pdf_) {
+      status = Status::failure("cannot create a spool file for the print job");
+      return nullptr;
+    }
+    ++pages_;
+    return pdf_->beginPage(pageNumber, status);
+  }
+  Status endPage() override { return pdf_ ? pdf_->endPage() : Status::failure("no print job"); }
+  void abort() override {
+    if (pdf_) pdf_->abort();
+  }
+
+  Status finish() override {
+    if (!pdf_) return Status::failure("cannot create a spool file for the print job");
+    if (Status s = pdf_->finish(); !s.ok) return s;
+    if (!outputFile_.empty()) return Status::success();
+    if (pages_ == 0) return Status::success();
+    return submit(spool_.fileName().toStdString());
+  }
+
+ private:
+  Status submit(const std::string& file) {
+    cups_option_t* options = nullptr;
+    int count = 0;
+    for (const auto& [name, value] : cupsOptions(settings_))
+      count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
+    const std::string title = layout_.title.empty() ? std::string("Tabulon") : layout_.title;
+    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, settings_.printer.c_str(), file.c_str(), title.c_str(), count,
+                                   options);
+    cupsFreeOptions(count, options);
+    if (job <= 0) {
+      const char* reason = cupsLastErrorString();
+      return Status::failure("cannot print on " + settings_.printer + ": " + (reason ? reason : "unknown error"));
+    }
+    return Status::success();
+  }
+
+  PrinterJobSettings settings_;
+  PageLayout layout_;
+  std::string outputFile_;
+  QTemporaryFile spool_;
+  std::unique_ptr<PageOutput> pdf_;
+  int pages_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<PageOutput> makePrinterOutput(PrinterJobSettings settings, PageLayout layout,
+                                              std::string outputFile) {
+  return std::make_unique<PrinterOutput>(std::move(settings), std::move(layout), std::move(outputFile));
+}
+
+}  // namespace tabulon::print

@@ -1,0 +1,92 @@
+// Real PDF and PNG files from a print job.
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include "platform/printer_catalogue.h"
+#include "print/print_job.h"
+#include "print/tests/fake_document.h"
+#include "print/tests/test_support.h"
+#include "render/qt/tests/gui_application.h"
+#include "render/qt/tests/image_probe.h"
+
+namespace tabulon::print {
+namespace {
+
+using testing::FakeDocument;
+using testing::TempDir;
+
+PageLayout a4() { return {platform::pdfPrinterGeometry({}), "TEST"}; }
+
+PrintResult printTo(FakeDocument& doc, std::function<std::unique_ptr<PageOutput>()> make, PageSelection pages = {}) {
+  PrintRequest request;
+  request.pages = pages;
+  return runPrintJob(doc, request, [&](Status&) { return make(); }, [](auto...) {});
+}
+
+TEST(PdfOutput, PagesAndJapaneseTextArrive) {
+  TempDir dir;
+  const std::string pdf = dir.file("out.pdf");
+  FakeDocument doc(5);
+  const PrintResult r = printTo(doc, [&] { return makePdfOutput(pdf, a4()); }, {false, 2, 4});
+  ASSERT_TRUE(r.status.ok) << r.status.message;
+  EXPECT_EQ(testing::pdfPageCount(pdf), 3);
+  EXPECT_NE(testing::pdfText(pdf, 1, 1).find("頁2"), std::string::npos) << testing::pdfText(pdf);
+  EXPECT_NE(testing::pdfText(pdf, 3, 3).find("頁4"), std::string::npos);
+  const std::string info = testing::capture({"pdfinfo", pdf});
+  EXPECT_NE(info.find("595 x 842 pts"), std::string::npos) << info;  // A4 in points
+}
+
+TEST(PdfOutput, UnwritableTargetFailsAndLeavesNothing) {
+  FakeDocument doc(1);
+  const PrintResult r = printTo(doc, [] { return makePdfOutput("/nonexistent-dir/x.pdf", a4()); });
+  EXPECT_FALSE(r.status.ok);
+  EXPECT_NE(r.status.message.find("/nonexistent-dir/x.pdf"), std::string::npos);
+}
+
+TEST(PdfOutput, FailedJobKeepsTheOldFile) {
+  TempDir dir;
+  const std::string pdf = dir.file("keep.pdf");
+  testing::writeFile(pdf, "old");
+  FakeDocument doc(0);  // nothing to print: the job fails before writing
+  EXPECT_FALSE(printTo(doc, [&] { return makePdfOutput(pdf, a4()); }).status.ok);
+  EXPECT_EQ(testing::readFile(pdf), "old");
+}
+
+TEST(PngOutput, OnePngPerPageNamedByPageNumber) {
+  TempDir dir;
+  FakeDocument doc(12);
+  const PrintResult r = printTo(doc, [&] { return makePngOutput(dir.file("page.png"), a4(), 100); }, {false, 9, 10});
+  ASSERT_TRUE(r.status.ok) << r.status.message;
+  EXPECT_FALSE(testing::fileExists(dir.file("page-8.png")));
+  EXPECT_FALSE(testing::fileExists(dir.file("page-11.png")));
+  EXPECT_FALSE(testing::fileExists(dir.file("page-9.png.part")));
+  for (int page : {9, 10}) {
+    QImage image(QString::fromStdString(dir.file("page-" + std::to_string(page) + ".png")));
+    ASSERT_FALSE(image.isNull()) << page;
+    // A4 at 100 dpi, drawn from the printable area's corner (1/6 inch in).
+    EXPECT_EQ(image.width(), 827);
+    EXPECT_EQ(image.height(), 1169);
+    const QRect ink = testing::darkBounds(image);
+    EXPECT_NEAR(ink.left(), 100 + 17, 3);
+    EXPECT_NEAR(ink.top(), 100 + 17, 4);
+  }
+}
+
+TEST(PngOutput, ResolutionSetsThePixelSize) {
+  TempDir dir;
+  FakeDocument doc(1);
+  ASSERT_TRUE(printTo(doc, [&] { return makePngOutput(dir.file("p.png"), a4(), 300); }).status.ok);
+  QImage image(QString::fromStdString(dir.file("p-1.png")));
+  EXPECT_EQ(image.width(), 2481);  // 8.27 inch
+  EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 300, 1);
+}
+
+TEST(PngOutput, UnwritableTargetFails) {
+  FakeDocument doc(2);
+  const PrintResult r = printTo(doc, [] { return makePngOutput("/nonexistent-dir/p.png", a4(), 50); });
+  EXPECT_FALSE(r.status.ok);
+}
+
+}  // namespace
+}  // namespace tabulon::print

@@ -1,0 +1,159 @@
+// The print sequence: programs, the spooler decision, page ranges and the
+// document state around a job.
+#include <gtest/gtest.h>
+
+#include "print/print_job.h"
+#include "print/tests/fake_document.h"
+#include "render/qt/painter_surface.h"
+#include "render/qt/tests/gui_application.h"
+
+namespace tabulon::print {
+namespace {
+
+using testing::FakeDocument;
+
+// Records the pages an output receives.
+class RecordingOutput : public PageOutput {
+ public:
+  explicit RecordingOutput(std::vector<int>& pages, bool& finished, int failAt = 0)
+      : pages_(pages), finished_(finished), failAt_(failAt) {}
+  render::Surface* beginPage(int page, Status& status) override {
+    if (page == failAt_) {
+      status = Status::failure("disk full");
+      return nullptr;
+    }
+    pages_.push_back(page);
+    return &surface_;
+  }
+  Status endPage() override { return Status::success(); }
+  Status finish() override {
+    finished_ = true;
+    return Status::success();
+  }
+  void abort() override {}
+
+ private:
+  std::vector<int>& pages_;
+  bool& finished_;
+  int failAt_;
+  render::QtImageSurface surface_{10, 10, 100};
+};
+
+struct JobRun {
+  std::vector<std::string> programs;
+  std::vector<int> pages;
+  bool finished = false;
+  PrintResult result;
+};
+
+JobRun run(FakeDocument& doc, PageSelection pages = {}, int failAt = 0) {
+  JobRun r;
+  PrintRequest request;
+  request.pages = pages;
+  auto programs = [&r](std::string_view text, const document::FormSetting&, std::string_view, bool) {
+    r.programs.emplace_back(text);
+  };
+  auto output = [&r, failAt](Status&) { return std::make_unique<RecordingOutput>(r.pages, r.finished, failAt); };
+  r.result = runPrintJob(doc, request, output, programs);
+  return r;
+}
+
+TEST(PrintJob, SpoolerOrProgramDecision) {
+  struct Case {
+    int usePrtMng;
+    const char* prtCmd;
+    bool printed;
+    std::vector<std::string> programs;
+  } cases[] = {
+      {0, "", true, {"before", "after"}},               // no program: the spooler prints
+      {1, "prn.exe %n", true, {"before", "after"}},     // the spooler wins over PrtCmd
+      {0, "prn.exe %n", false, {"before", "prn.exe %n", "after"}},
+  };
+  for (const auto& c : cases) {
+    FakeDocument doc(2);
+    doc.setting.UsePrtMng = c.usePrtMng;
+    doc.setting.PrtCmd = c.prtCmd;
+    doc.setting.PrtBfrCmd = "before";
+    doc.setting.PrtAftCmd = "after";
+    const JobRun r = run(doc);
+    EXPECT_TRUE(r.result.status.ok) << r.result.status.message;
+    EXPECT_EQ(r.programs, c.programs);
+    EXPECT_EQ(r.pages, c.printed ? std::vector<int>({1, 2}) : std::vector<int>{});
+    EXPECT_EQ(r.result.ranProgramInstead, !c.printed);
+  }
+}
+
+TEST(PrintJob, EmptyProgramTextsAreNotRun) {
+  FakeDocument doc(1);
+  EXPECT_TRUE(run(doc).programs.empty());
+}
+
+TEST(PrintJob, DirectPrintRanges) {
+  struct Case {
+    int pageCount;
+    PageSelection selection;
+    std::vector<int> pages;
+    bool ok;
+  } cases[] = {
+      {5, {true, 0, 0}, {1, 2, 3, 4, 5}, true},
+      {5, {false, 3, 999}, {3, 4, 5}, true},
+      {5, {false, 2, 4}, {2, 3, 4}, true},
+      {5, {false, 3, 99999}, {3, 4, 5}, true},
+      {5, {false, 1, 2}, {1, 2}, true},
+      {5, {false, 5, 5}, {5}, true},
+      {5, {false, 0, 0}, {}, false},      // "p0": nothing in range
+      {5, {false, -3, 2}, {1, 2}, true},
+      {5, {false, 7, 9}, {}, false},      // beyond the last page
+      {5, {false, 4, 2}, {}, false},
+      {0, {true, 0, 0}, {}, false},       // a document without pages fails
+  };
+  for (const auto& c : cases) {
+    FakeDocument doc(c.pageCount);
+    const JobRun r = run(doc, c.selection);
+    EXPECT_EQ(r.pages, c.pages) << c.selection.first << "," << c.selection.last;
+    EXPECT_EQ(r.result.status.ok, c.ok) << c.selection.first << "," << c.selection.last;
+    EXPECT_EQ(r.finished, c.ok);
+    EXPECT_EQ(r.result.pagesPrinted, static_cast<int>(c.pages.size()));
+  }
+}
+
+TEST(PrintJob, PagesAreDrawnAtFullSizeAsPrintingAndStateIsRestored) {
+  FakeDocument doc(3);
+  doc.setCurrentPage(2);
+  const JobRun r = run(doc);
+  ASSERT_TRUE(r.result.status.ok);
+  const std::vector<FakeDocument::Draw> expected = {{1, 100, false}, {2, 100, false}, {3, 100, false}};
+  EXPECT_EQ(doc.drawn, expected);
+  EXPECT_EQ(doc.currentPage(), 2);
+  EXPECT_TRUE(doc.preview());
+  EXPECT_EQ(doc.zoom(), 75);
+}
+
+TEST(PrintJob, OutputFailureIsReportedAndStateStillRestored) {
+  FakeDocument doc(4);
+  doc.setCurrentPage(4);
+  doc.setting.PrtAftCmd = "after";
+  const JobRun r = run(doc, {}, 3);
+  EXPECT_FALSE(r.result.status.ok);
+  EXPECT_EQ(r.result.status.message, "disk full");
+  EXPECT_FALSE(r.finished);
+  EXPECT_EQ(r.programs, std::vector<std::string>{"after"});  // the after-program still runs
+  EXPECT_EQ(doc.currentPage(), 4);
+  EXPECT_TRUE(doc.preview());
+  EXPECT_EQ(doc.zoom(), 75);
+}
+
+TEST(PrintJob, OutputThatCannotOpenFailsTheJob) {
+  FakeDocument doc(1);
+  PrintRequest request;
+  auto output = [](Status& status) -> std::unique_ptr<PageOutput> {
+    status = Status::failure("cannot create /nope/x.pdf");
+    return nullptr;
+  };
+  const PrintResult r = runPrintJob(doc, request, output, [](auto...) {});
+  EXPECT_FALSE(r.status.ok);
+  EXPECT_EQ(r.status.message, "cannot create /nope/x.pdf");
+}
+
+}  // namespace
+}  // namespace tabulon::print

@@ -1,0 +1,26 @@
+#include "render/bitmap_cache.h"
+
+#include <algorithm>
+
+#include "render/bitmap_file.h"
+
+namespace tabulon::render {
+
+std::shared_ptr<const Bitmap> BitmapCache::get(std::string_view name, const Loader& load) {
+  const auto hit = std::find_if(entries_.begin(), entries_.end(),
+                                [&](const Entry& e) { return e.name == name; });
+  if (hit != entries_.end()) return hit->image;
+  std::optional<Bitmap> loaded = load ? load(name) : std::nullopt;
+  if (!loaded) return nullptr;
+  if (entries_.size() >= kCapacity) entries_.pop_back();
+  entries_.push_front({std::string(name), std::make_shared<const Bitmap>(std::move(*loaded))});
+  return entries_.front().image;
+}
+
+std::optional<Bitmap> loadBitmapImage(const std::string& path) {
+  std::optional<BitmapFile> file = loadBitmapFile(path);
+  if (!file) return std::nullopt;
+  return decodeBitmapFile(*file);
+}
+
+}  // namespace tabulon::render

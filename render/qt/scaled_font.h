@@ -1,0 +1,41 @@
+// Qt fonts sized the way the drawing surface's font requests mean it.
+#pragma once
+
+#include <QFont>
+#include <QFontMetricsF>
+
+#include <memory>
+
+#include "render/surface.h"
+
+namespace tabulon::render {
+
+// A font request realised for one device resolution. The Qt font is
+// rendered at `pixelSize` and drawn through a scale (sx, sy), so that the
+// cell height (ascent + descent) and the average character width come out
+// exactly as requested, whatever sizes the face offers.
+struct ScaledFont {
+  QFont font;
+  QFontMetricsF metrics{QFont()};
+  double sx = 1.0;  // horizontal scale applied when drawing
+  double sy = 1.0;  // vertical scale applied when drawing
+  // Scaled metrics in device pixels.
+  double ascent = 0;
+  double descent = 0;
+  double averageWidth = 0;
+  double maxWidth = 0;
+
+  double cellHeight() const { return ascent + descent; }
+  // Advance of text in device pixels.
+  double advance(const QString& text) const;
+};
+
+// The realised font for a request at `pixelsPerUnit` device pixels per
+// logical unit. Never fails: unknown faces fall back to the best installed
+// match; a height of 0 takes the default cell (15 units, the line
+// printer's pica cell), a negative height is an em height as on Windows,
+// a negative width counts as its absolute value. Fonts are kept in a
+// process-wide cache.
+std::shared_ptr<const ScaledFont> scaledFont(const FontSpec& spec, double pixelsPerUnit);
+
+}  // namespace tabulon::render
