@@ -44,6 +44,8 @@ class Receiver {
     report_.error = why;
     return false;
   }
+  // After giving up with EOT: the PC ends with EOT too, which gets ACK.
+  bool giveUp();
 
   Link& link_;
   const TerminalOptions& options_;
@@ -137,6 +139,22 @@ bool Receiver::heard() {
   return true;
 }
 
+bool Receiver::giveUp() {
+  answer(kEot);
+  NullObserver none;
+  TickTimer timer(link_);
+  timer.arm(static_cast<uint32_t>((options_.packetWaitMs + 9) / 10));
+  for (;;) {
+    LineWait w = waitOnLine(link_, timer, none);
+    if (w.event != LineEvent::Byte) break;
+    if (w.byte.value == kEot) {
+      answer(kAck);
+      break;
+    }
+  }
+  return fail("gave up with EOT (fault)");
+}
+
 bool Receiver::run() {
   const ProtocolSettings& p = options_.protocol;
   const size_t check = p.blockCheck ? 1 : 0;
@@ -198,10 +216,7 @@ bool Receiver::run() {
       continue;
     }
     if (!heard()) continue;
-    if (faults_.eot()) {
-      answer(kEot);
-      return fail("gave up with EOT (fault)");
-    }
+    if (faults_.eot()) return giveUp();
     report_.name = name->full();
     report_.total = *total;
     report_.kind = kind;
@@ -252,10 +267,7 @@ bool Receiver::run() {
       continue;
     }
     if (!heard()) continue;
-    if (faults_.eot()) {
-      answer(kEot);
-      return fail("gave up with EOT (fault)");
-    }
+    if (faults_.eot()) return giveUp();
     std::vector<uint8_t> record;
     size_t at = p.serialNumbers ? 5 : 0;
     for (unsigned f = 0; f < fieldCount; ++f) {
