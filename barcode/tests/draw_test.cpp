@@ -248,3 +248,40 @@ TEST(Draw, VeryLongDataDrawsWithoutAHugeImage) {
 
 }  // namespace
 }  // namespace tabulon::barcode
+
+namespace tabulon::barcode {
+namespace {
+
+// Every type with empty data, each single byte value and all 256 values in
+// one data: never a crash, and the documented outcome.
+TEST(DrawBadInput, EveryByteValueAndEmptyData) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  auto refused = [](BarcodeType t, std::string_view d) {
+    switch (t) {
+      case BarcodeType::JAN: return d.size() != 12;
+      case BarcodeType::JAN8:
+      case BarcodeType::UPCE: return d.size() != 7;
+      case BarcodeType::ITF: return d.size() % 2 == 0 || !(d.size() == 1 && d[0] >= '0' && d[0] <= '9');
+      default: return false;
+    }
+  };
+  for (int t = 0; t < 10; ++t) {
+    const auto type = static_cast<BarcodeType>(t);
+    std::vector<std::string> inputs = {"", all};
+    for (int b = 0; b < 256; ++b) inputs.emplace_back(1, static_cast<char>(b));
+    for (const std::string& d : inputs) {
+      for (bool vector : {false, true}) {
+        auto p = page(120, 40);
+        p.setVector(vector);
+        const render::Size n = barcodeNaturalSize(type, d, 3, 1);
+        EXPECT_GE(n.cx, 0);
+        EXPECT_EQ(drawBarcode(p, 0, 0, 120, -40, type, d, vector ? 1 : 3, 1), !refused(type, d))
+            << t << " size " << d.size();
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tabulon::barcode
