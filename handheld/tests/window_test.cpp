@@ -18,7 +18,13 @@ namespace {
 
 using testing::PtyTerminal;
 using testing::TempDir;
-using testing::quickTerminal;
+
+// A slow terminal, so the window is seen at every step of a short transfer.
+kpxsim::TerminalOptions quickTerminal() {
+  kpxsim::TerminalOptions o = testing::quickTerminal();
+  o.paceMs = 40;
+  return o;
+}
 
 QApplication& app() {
   static int argc = 1;

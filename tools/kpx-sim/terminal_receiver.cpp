@@ -2,6 +2,7 @@
 // packets by their known layout, answers each with ACK or NAK, and ACKs the
 // PC's EOT.
 #include <algorithm>
+#include <unistd.h>
 
 #include "byte_sequence.h"
 #include "file_name.h"
@@ -34,6 +35,7 @@ class Receiver {
   // Reads exactly `n` bytes of a packet.
   bool readBytes(size_t n, std::vector<uint8_t>& out);
   void answer(uint8_t b) {
+    if (options_.paceMs > 0) usleep(static_cast<useconds_t>(options_.paceMs) * 1000);
     last_ = b;
     link_.write(std::span<const uint8_t>(&b, 1));
   }
