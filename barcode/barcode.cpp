@@ -131,6 +131,7 @@ std::optional<TextLayer> drawTextLayer(Surface& target, const Symbol& s) {
   const int w = s.drawnWidth;
   const int h = s.height;
   if (w <= 0 || h <= 0 || static_cast<int64_t>(w) * h > kMaxImagePixels) return std::nullopt;
+  if (s.text.empty()) return std::nullopt;
   auto image = target.createImageSurface(w, h);
   if (!image) return std::nullopt;
   image->fillRect(Rect{-1, 1, w + 1, -(h + 1)}, Brush{Brush::Style::Solid, kUntouched});
@@ -222,14 +223,24 @@ void drawAsRectangles(Surface& target, const Rect& dest, const Symbol& s, const 
   const Placement at(dest, s.drawnWidth, s.height, target.pixelsPerUnit());
   for (const Bar& bar : s.bars) fillBar(target, at, bar, text);
   if (text == nullptr) return;
-  Bitmap box{text->width, text->height, {}};
-  box.pixels.reserve(text->pixels.size());
-  for (uint32_t p : text->pixels) box.pixels.push_back((p & 0xFFFFFFu) == kUntouchedRgb ? kWhite : p);
-  const Rect boxDest{static_cast<int>(std::lround(at.column(text->left))),
-                     static_cast<int>(std::lround(at.row(text->top))),
-                     static_cast<int>(std::lround(at.column(text->left + text->width))),
-                     static_cast<int>(std::lround(at.row(text->top + text->height)))};
-  target.stretchBitmap(boxDest, box, render::RasterOp::And);
+  // The text's pixels as runs of one colour. White needs nothing: under AND
+  // it leaves the page as it is, and the bars behind the box were left out.
+  for (int y = text->top; y < text->top + text->height; ++y) {
+    for (int x = text->left; x < text->left + text->width;) {
+      const uint32_t c = text->pixels[static_cast<size_t>(y - text->top) * text->width + (x - text->left)] & 0xFFFFFFu;
+      int end = x + 1;
+      while (end < text->left + text->width &&
+             (text->pixels[static_cast<size_t>(y - text->top) * text->width + (end - text->left)] & 0xFFFFFFu) == c)
+        ++end;
+      if (c != 0xFFFFFFu && c != kUntouchedRgb) {
+        const Brush brush{Brush::Style::Solid,
+                          Color{static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)}};
+        target.fillRectF(RectF{at.column(x), at.row(y), at.column(end), at.row(y + 1)}, brush,
+                         render::RasterOp::And);
+      }
+      x = end;
+    }
+  }
 }
 
 void drawAsImage(Surface& target, const Rect& dest, const Symbol& s, const TextLayer* text) {

@@ -43,11 +43,6 @@ class Converter {
   iconv_t cd_;
 };
 
-Converter& decoder() {
-  thread_local Converter c("UTF-8", "CP932");
-  return c;
-}
-
 Converter& encoder() {
   thread_local Converter c("CP932", "UTF-8");
   return c;
@@ -88,35 +83,102 @@ std::size_t cp932CharLength(std::string_view s, std::size_t pos) {
   return cp932IsLeadByte(static_cast<unsigned char>(s[pos])) && pos + 1 < s.size() ? 2 : 1;
 }
 
+namespace {
+
+// Decoding table built once from iconv's CP932 converter: the code point of
+// every single byte and of every lead/trail pair, 0 where iconv refuses the
+// bytes. Looking characters up here is several times faster than calling
+// iconv on each line and gives exactly its result.
+struct DecodeTable {
+  char32_t single[256] = {};
+  char32_t pair[256][256] = {};
+  bool ready = false;
+
+  DecodeTable() {
+    Converter c("UTF-32LE", "CP932");
+    if (!c.valid()) return;
+    auto decodeOne = [&](std::string_view bytes) -> char32_t {
+      c.reset();
+      std::string out;
+      std::string_view in = bytes;
+      if (c.convert(&in, &out) != 0 || out.size() != 4) return 0;
+      return static_cast<char32_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8 |
+                                   static_cast<unsigned char>(out[2]) << 16 |
+                                   static_cast<unsigned char>(out[3]) << 24);
+    };
+    for (int b = 0; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      if (b == 0) continue;  // NUL decodes to itself; 0 marks "refused" below
+      if (!cp932IsLeadByte(static_cast<unsigned char>(b))) single[b] = decodeOne(std::string_view(&byte, 1));
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (!cp932IsLeadByte(static_cast<unsigned char>(lead))) continue;
+      for (int trail = 0x40; trail <= 0xFC; ++trail) {
+        if (!cp932IsTrailByte(static_cast<unsigned char>(trail))) continue;
+        const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        pair[lead][trail] = decodeOne(std::string_view(bytes, 2));
+      }
+    }
+    ready = true;
+  }
+};
+
+const DecodeTable& decodeTable() {
+  static const DecodeTable table;
+  return table;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace
+
 std::string cp932ToUtf8(std::string_view cp932) {
-  static constexpr char kReplacement[] = "\xEF\xBF\xBD";
+  constexpr char32_t kReplacement = 0xFFFD;
+  const DecodeTable& table = decodeTable();
   std::string out;
   out.reserve(cp932.size() * 3 / 2);
-  Converter& c = decoder();
-  if (!c.valid()) {
-    // No converter: keep ASCII, replace the rest.
-    for (std::size_t i = 0; i < cp932.size(); i += cp932CharLength(cp932, i)) {
-      const auto b = static_cast<unsigned char>(cp932[i]);
-      if (b < 0x80) out.push_back(static_cast<char>(b));
-      else out += kReplacement;
+  std::size_t i = 0;
+  while (i < cp932.size()) {
+    const auto b = static_cast<unsigned char>(cp932[i]);
+    if (b == 0) {
+      out.push_back('\0');
+      ++i;
+      continue;
     }
-    return out;
-  }
-  c.reset();
-  while (!cp932.empty()) {
-    if (c.convert(&cp932, &out) == 0) break;
-    out += kReplacement;
+    if (!cp932IsLeadByte(b)) {
+      const char32_t cp = table.ready ? table.single[b] : (b < 0x80 ? b : 0);
+      appendUtf8(out, cp ? cp : kReplacement);
+      ++i;
+      continue;
+    }
+    const auto trail = i + 1 < cp932.size() ? static_cast<unsigned char>(cp932[i + 1]) : 0;
+    const char32_t cp = table.ready && trail ? table.pair[b][trail] : 0;
+    if (cp) {
+      appendUtf8(out, cp);
+      i += 2;
+      continue;
+    }
     // A bad pair whose second byte is a non-ASCII trail byte goes as one
     // character; otherwise only the first byte is dropped and the next one
     // is read again.
-    const auto b = static_cast<unsigned char>(cp932[0]);
-    std::size_t skip = 1;
-    if (cp932IsLeadByte(b) && cp932.size() > 1 &&
-        static_cast<unsigned char>(cp932[1]) >= 0x80 &&
-        cp932IsTrailByte(static_cast<unsigned char>(cp932[1])))
-      skip = 2;
-    cp932.remove_prefix(skip);
-    c.reset();
+    appendUtf8(out, kReplacement);
+    i += trail >= 0x80 && cp932IsTrailByte(trail) ? 2 : 1;
   }
   return out;
 }

@@ -12,6 +12,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <thread>
+#include <unordered_map>
 
 #include "document/cp932.h"
 
@@ -79,24 +80,52 @@ std::pair<std::string_view, std::string_view> splitLast(std::string_view path) {
   return {path.substr(0, at), path.substr(at + 1)};
 }
 
-// RAII statement, prepared anew for each use (the profile is not hot).
-class Statement {
- public:
-  Statement(sqlite3* db, const char* sql) : db_(db) {
-    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK) stmt_ = nullptr;
-  }
-  ~Statement() { sqlite3_finalize(stmt_); }
-  Statement(const Statement&) = delete;
-  Statement& operator=(const Statement&) = delete;
+}  // namespace
 
-  bool ok() const { return stmt_ != nullptr; }
-  Statement& blob(int index, std::string_view bytes) {
+// Prepared statements, kept for the life of the connection and keyed by
+// their SQL text (all texts are literals).
+struct Profile::StatementCache {
+  std::unordered_map<const char*, sqlite3_stmt*> statements;
+  ~StatementCache() {
+    for (auto& [sql, stmt] : statements) sqlite3_finalize(stmt);
+  }
+};
+
+// One use of a prepared statement: bindings, steps, then reset on exit.
+class ProfileStatement {
+ public:
+  ProfileStatement(Profile& profile, const char* sql) {
+    auto& cache = profile.statements_->statements;
+    auto it = cache.find(sql);
+    if (it != cache.end() && !sqlite3_stmt_busy(it->second)) {
+      stmt_ = it->second;
+      return;
+    }
+    if (sqlite3_prepare_v3(profile.db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt_, nullptr) != SQLITE_OK) {
+      stmt_ = nullptr;
+      return;
+    }
+    if (it == cache.end()) cache.emplace(sql, stmt_);
+    else owned_ = true;  // the cached one is in use further up
+  }
+  ~ProfileStatement() {
+    if (owned_) {
+      sqlite3_finalize(stmt_);
+    } else if (stmt_) {
+      sqlite3_reset(stmt_);
+      sqlite3_clear_bindings(stmt_);
+    }
+  }
+  ProfileStatement(const ProfileStatement&) = delete;
+  ProfileStatement& operator=(const ProfileStatement&) = delete;
+
+  ProfileStatement& blob(int index, std::string_view bytes) {
     // A zero-length blob must not be NULL, or comparisons with '' fail.
-    sqlite3_bind_blob(stmt_, index, bytes.empty() ? "" : bytes.data(),
-                      static_cast<int>(bytes.size()), SQLITE_TRANSIENT);
+    sqlite3_bind_blob(stmt_, index, bytes.empty() ? "" : bytes.data(), static_cast<int>(bytes.size()),
+                      SQLITE_TRANSIENT);
     return *this;
   }
-  Statement& integer(int index, std::int64_t v) {
+  ProfileStatement& integer(int index, std::int64_t v) {
     sqlite3_bind_int64(stmt_, index, v);
     return *this;
   }
@@ -120,11 +149,11 @@ class Statement {
   int columnType(int col) const { return sqlite3_column_type(stmt_, col); }
 
  private:
-  sqlite3* db_;
   sqlite3_stmt* stmt_ = nullptr;
+  bool owned_ = false;
 };
 
-}  // namespace
+using Statement = ProfileStatement;
 
 std::string normaliseSectionPath(std::string_view section) {
   std::string out;
@@ -174,10 +203,16 @@ std::unique_ptr<Profile> Profile::open(const std::string& path, std::string* err
   // reader sees only whole transactions.
   const auto until = std::chrono::steady_clock::now() + kRetryLimit;
   for (;;) {
-    Statement wal(db, "PRAGMA journal_mode=WAL");
-    rc = wal.step(false);
-    if (rc == SQLITE_ROW) {
-      if (cp932FoldAsciiCase(wal.columnBytes(0)) != "wal") return failWith("no WAL journal for");
+    std::string mode;
+    rc = sqlite3_exec(
+        db, "PRAGMA journal_mode=WAL",
+        [](void* out, int, char** values, char**) {
+          *static_cast<std::string*>(out) = values[0] ? values[0] : "";
+          return 0;
+        },
+        &mode, nullptr);
+    if (rc == SQLITE_OK) {
+      if (cp932FoldAsciiCase(mode) != "wal") return failWith("no WAL journal for");
       break;
     }
     if (!isBusy(rc) || std::chrono::steady_clock::now() > until)
@@ -204,9 +239,13 @@ std::unique_ptr<Profile> Profile::openInMemory() {
   return std::unique_ptr<Profile>(new Profile(db, ":memory:"));
 }
 
-Profile::Profile(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}
+Profile::Profile(sqlite3* db, std::string path)
+    : db_(db), statements_(std::make_unique<StatementCache>()), path_(std::move(path)) {}
 
-Profile::~Profile() { sqlite3_close(db_); }
+Profile::~Profile() {
+  statements_.reset();
+  sqlite3_close(db_);
+}
 
 bool Profile::fail(std::string_view what) {
   lastError_ = std::string(what) + ": " + sqlite3_errmsg(db_);
@@ -257,7 +296,7 @@ bool Profile::ensureSection(const std::string& key, std::string_view section) {
   // downwards; INSERT OR IGNORE keeps the first spelling.
   std::vector<std::pair<std::string_view, std::string_view>> missing;  // (path, key)
   while (!pathKey.empty()) {
-    Statement q(db_, "SELECT 1 FROM sections WHERE key = ?1");
+    Statement q(*this, "SELECT 1 FROM sections WHERE key = ?1");
     q.blob(1, pathKey);
     const int rc = q.step(false);
     if (rc == SQLITE_ROW) break;
@@ -270,7 +309,7 @@ bool Profile::ensureSection(const std::string& key, std::string_view section) {
     const auto [parentPath, name] = splitLast(it->first);
     const auto [parentKey, fold] = splitLast(it->second);
     (void)parentPath;
-    Statement ins(db_, "INSERT OR IGNORE INTO sections(key, parent, name, fold) VALUES(?1, ?2, ?3, ?4)");
+    Statement ins(*this, "INSERT OR IGNORE INTO sections(key, parent, name, fold) VALUES(?1, ?2, ?3, ?4)");
     ins.blob(1, it->second).blob(2, parentKey).blob(3, name).blob(4, fold);
     if (ins.step(false) != SQLITE_DONE) return fail("cannot create a section");
   }
@@ -287,7 +326,7 @@ bool Profile::createSection(std::string_view section) {
 bool Profile::sectionExists(std::string_view section) {
   const std::string key = keyOf(normaliseSectionPath(section));
   if (key.empty()) return true;
-  Statement q(db_, "SELECT 1 FROM sections WHERE key = ?1");
+  Statement q(*this, "SELECT 1 FROM sections WHERE key = ?1");
   q.blob(1, key);
   return q.step(depth_ == 0) == SQLITE_ROW;
 }
@@ -297,7 +336,7 @@ bool Profile::hasEntry(std::string_view section, std::string_view entry) {
 }
 
 std::optional<ProfileValueType> Profile::entryType(std::string_view section, std::string_view entry) {
-  Statement q(db_, "SELECT type FROM entries WHERE section = ?1 AND key = ?2");
+  Statement q(*this, "SELECT type FROM entries WHERE section = ?1 AND key = ?2");
   q.blob(1, keyOf(normaliseSectionPath(section))).blob(2, cp932FoldAsciiCase(entry));
   if (q.step(depth_ == 0) != SQLITE_ROW) return std::nullopt;
   const std::int64_t t = q.columnInt(0);
@@ -307,7 +346,7 @@ std::optional<ProfileValueType> Profile::entryType(std::string_view section, std
 
 std::vector<std::string> Profile::subsections(std::string_view section) {
   std::vector<std::string> out;
-  Statement q(db_, "SELECT name FROM sections WHERE parent = ?1 ORDER BY fold, name");
+  Statement q(*this, "SELECT name FROM sections WHERE parent = ?1 ORDER BY fold, name");
   q.blob(1, keyOf(normaliseSectionPath(section)));
   for (int rc = q.step(depth_ == 0); rc == SQLITE_ROW; rc = q.step(false)) out.push_back(q.columnBytes(0));
   return out;
@@ -315,7 +354,7 @@ std::vector<std::string> Profile::subsections(std::string_view section) {
 
 std::vector<std::string> Profile::entryNames(std::string_view section) {
   std::vector<std::string> out;
-  Statement q(db_, "SELECT name FROM entries WHERE section = ?1 ORDER BY key, name");
+  Statement q(*this, "SELECT name FROM entries WHERE section = ?1 ORDER BY key, name");
   q.blob(1, keyOf(normaliseSectionPath(section)));
   for (int rc = q.step(depth_ == 0); rc == SQLITE_ROW; rc = q.step(false)) out.push_back(q.columnBytes(0));
   return out;
@@ -331,10 +370,10 @@ bool Profile::deleteSection(std::string_view section) {
   return write([&] {
     // A prefix that ends in "\\" after a whole path can only match paths
     // below it, since the key is cut at a character boundary.
-    Statement e(db_, "DELETE FROM entries WHERE section = ?1 OR substr(section, 1, length(?2)) = ?2");
+    Statement e(*this, "DELETE FROM entries WHERE section = ?1 OR substr(section, 1, length(?2)) = ?2");
     e.blob(1, key).blob(2, below);
     if (e.step(false) != SQLITE_DONE) return fail("cannot delete entries");
-    Statement s(db_, "DELETE FROM sections WHERE key = ?1 OR substr(key, 1, length(?2)) = ?2");
+    Statement s(*this, "DELETE FROM sections WHERE key = ?1 OR substr(key, 1, length(?2)) = ?2");
     s.blob(1, key).blob(2, below);
     if (s.step(false) != SQLITE_DONE) return fail("cannot delete a section");
     return true;
@@ -349,9 +388,9 @@ struct Stored {
   std::int64_t number = 0;
 };
 
-Stored readStored(sqlite3* db, bool mayRetry, const std::string& sectionKey, std::string_view entry) {
+Stored readStored(Profile& profile, bool mayRetry, const std::string& sectionKey, std::string_view entry) {
   Stored stored;
-  Statement q(db, "SELECT type, value FROM entries WHERE section = ?1 AND key = ?2");
+  Statement q(profile, "SELECT type, value FROM entries WHERE section = ?1 AND key = ?2");
   q.blob(1, sectionKey).blob(2, cp932FoldAsciiCase(entry));
   if (q.step(mayRetry) == SQLITE_ROW) {
     stored.type = static_cast<int>(q.columnInt(0));
@@ -365,7 +404,7 @@ Stored readStored(sqlite3* db, bool mayRetry, const std::string& sectionKey, std
 std::string Profile::readString(std::string_view section, std::string_view entry,
                                 std::string_view fallback) {
   const std::string path = normaliseSectionPath(section);
-  const Stored stored = readStored(db_, depth_ == 0, keyOf(path), entry);
+  const Stored stored = readStored(*this, depth_ == 0, keyOf(path), entry);
   if (stored.type == 0) createSection(path);
   if (stored.type != static_cast<int>(ProfileValueType::String)) return std::string(fallback);
   return stored.bytes;
@@ -373,7 +412,7 @@ std::string Profile::readString(std::string_view section, std::string_view entry
 
 std::int32_t Profile::readInt(std::string_view section, std::string_view entry, std::int32_t fallback) {
   const std::string path = normaliseSectionPath(section);
-  const Stored stored = readStored(db_, depth_ == 0, keyOf(path), entry);
+  const Stored stored = readStored(*this, depth_ == 0, keyOf(path), entry);
   if (stored.type == 0) createSection(path);
   if (stored.type != static_cast<int>(ProfileValueType::Integer)) return fallback;
   return static_cast<std::int32_t>(stored.number);
@@ -382,7 +421,7 @@ std::int32_t Profile::readInt(std::string_view section, std::string_view entry, 
 std::optional<std::vector<std::uint8_t>> Profile::readBinary(std::string_view section,
                                                              std::string_view entry) {
   const std::string path = normaliseSectionPath(section);
-  const Stored stored = readStored(db_, depth_ == 0, keyOf(path), entry);
+  const Stored stored = readStored(*this, depth_ == 0, keyOf(path), entry);
   if (stored.type == 0) createSection(path);
   if (stored.type != static_cast<int>(ProfileValueType::Binary)) return std::nullopt;
   return std::vector<std::uint8_t>(stored.bytes.begin(), stored.bytes.end());
@@ -394,7 +433,7 @@ bool Profile::upsert(std::string_view section, std::string_view entry, ProfileVa
   const std::string key = keyOf(path);
   return write([&] {
     if (!ensureSection(key, path)) return false;
-    Statement s(db_,
+    Statement s(*this,
                 "INSERT INTO entries(section, key, name, type, value) VALUES(?1, ?2, ?3, ?4, ?5) "
                 "ON CONFLICT(section, key) DO UPDATE SET type = excluded.type, value = excluded.value");
     s.blob(1, key).blob(2, cp932FoldAsciiCase(entry)).blob(3, entry).integer(4, static_cast<int>(type));
@@ -421,7 +460,7 @@ bool Profile::writeBinary(std::string_view section, std::string_view entry,
 bool Profile::deleteEntry(std::string_view section, std::string_view entry) {
   const std::string key = keyOf(normaliseSectionPath(section));
   return write([&] {
-    Statement s(db_, "DELETE FROM entries WHERE section = ?1 AND key = ?2");
+    Statement s(*this, "DELETE FROM entries WHERE section = ?1 AND key = ?2");
     s.blob(1, key).blob(2, cp932FoldAsciiCase(entry));
     return s.step(false) == SQLITE_DONE || fail("cannot delete an entry");
   });

@@ -90,6 +90,8 @@ class Profile {
 
  private:
   Profile(sqlite3* db, std::string path);
+  friend class ProfileStatement;
+  struct StatementCache;
   bool write(const std::function<bool()>& body);
   bool ensureSection(const std::string& key, std::string_view section);
   bool upsert(std::string_view section, std::string_view entry, ProfileValueType type,
@@ -97,6 +99,7 @@ class Profile {
   bool fail(std::string_view what);
 
   sqlite3* db_;
+  std::unique_ptr<StatementCache> statements_;
   std::string path_;
   std::string lastError_;
   int depth_ = 0;

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "document/tabulon_doc.h"
+
 namespace tabulon::document {
 namespace {
 
@@ -66,9 +68,23 @@ bool holdsRuledCell(std::string_view line) {
   return false;
 }
 
-int percent(std::size_t done, std::size_t total) {
-  return static_cast<int>(std::min<std::size_t>(done * 100 / total, 100));
-}
+// Passes each percentage on once.
+class Percent {
+ public:
+  Percent(ProgressReporter* progress, std::size_t total) : progress_(progress), total_(total) {}
+  void report(std::size_t done) {
+    if (!progress_) return;
+    const int p = static_cast<int>(std::min<std::size_t>(done * 100 / total_, 100));
+    if (p == last_) return;
+    last_ = p;
+    progress_->setProgress(p);
+  }
+
+ private:
+  ProgressReporter* progress_;
+  std::size_t total_;
+  int last_ = -1;
+};
 
 }  // namespace
 
@@ -174,19 +190,20 @@ void writeCell(std::string& line, std::size_t plainPos, unsigned code, const Rul
 }
 
 void completeRuledLines(std::vector<std::string>& lines, const RuledLineSyntax& syntax,
-                        CompletionProgress* progress) {
+                        ProgressReporter* progress) {
   if (lines.empty()) return;
   const std::vector<std::string> copy = lines;
   std::size_t total = 0;
   for (const auto& line : copy) total += line.size();
   if (total == 0) return;
-  if (progress) progress->begin(kCompletionProgressText);
+  if (progress) progress->beginProgress(kCompletionProgressText);
+  Percent percent(progress, total);
 
   auto isRecord = [&](std::size_t j) { return !copy[j].empty() && static_cast<unsigned char>(copy[j][0]) == kRecordByte; };
 
   std::size_t done = 0;
   for (std::size_t i = 0; i < copy.size(); done += copy[i].size(), ++i) {
-    if (progress) progress->set(percent(done, total));
+    percent.report(done);
     if (!holdsRuledCell(copy[i])) continue;
 
     std::optional<std::size_t> above, below;
@@ -205,7 +222,7 @@ void completeRuledLines(std::vector<std::string>& lines, const RuledLineSyntax& 
     std::size_t shift = 0;
 
     for (std::size_t m = 0; m < c.size(); ++m) {
-      if (progress) progress->set(percent(done + m, total));
+      percent.report(done + m);
       const auto mm = static_cast<long long>(m);
       const auto b = static_cast<unsigned char>(c[m]);
       const unsigned here = codeAt(c, mm);
@@ -237,7 +254,24 @@ void completeRuledLines(std::vector<std::string>& lines, const RuledLineSyntax& 
     }
     lines[i] = std::move(w);
   }
-  if (progress) progress->end();
+  if (progress) progress->endProgress();
+}
+
+void completeRuledLines(CTabulonDoc& doc, int page, bool showProgress) {
+  if (page < 1 || page > doc.pageCount()) return;
+  RuledLineSyntax syntax;
+  syntax.tabs = doc.formSetting().Tabs;
+  syntax.escByte = doc.escByte();
+  const ControlTable& table = doc.controlTable();
+  syntax.matchControl = [&table](std::string_view afterEsc) -> std::optional<std::size_t> {
+    ControlMatch m;
+    if (table.firstMatch(afterEsc, &m) < 0) return std::nullopt;
+    return m.used;
+  };
+  Page& target = doc.page(page);
+  std::vector<std::string> lines = target.copyLines();
+  completeRuledLines(lines, syntax, showProgress ? doc.environment().progress : nullptr);
+  target.assign(lines);
 }
 
 }  // namespace tabulon::document

@@ -19,6 +19,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document/progress.h"
+
 namespace tabulon::document {
 
 // The straight pieces and their arm weights (1 thin, 2 thick).
@@ -58,18 +60,8 @@ struct RuledLineSyntax {
   std::function<std::optional<std::size_t>(std::string_view afterEsc)> matchControl;
 };
 
-// Progress of a completion run (begin with its text, percentages, end).
-class CompletionProgress {
- public:
-  virtual ~CompletionProgress() = default;
-  virtual void begin(std::string_view text) = 0;
-  virtual void set(int percent) = 0;
-  virtual void end() = 0;
-};
-
-// "罫線補完中です"
-inline constexpr std::string_view kCompletionProgressText =
-    "\x8C\x72\x90\xFC\x95\xE2\x8A\xAE\x92\x86\x82\xC5\x82\xB7";
+// Status text while a page is completed (UTF-8).
+inline constexpr std::string_view kCompletionProgressText = "罫線補完中です";
 
 // The line with its control sequences removed and tabs expanded.
 std::string plainForm(std::string_view line, const RuledLineSyntax& syntax);
@@ -92,6 +84,13 @@ void writeCell(std::string& line, std::size_t plainPos, unsigned code, const Rul
 // Completes the ruled cells of a page in place. `progress` (may be null)
 // hears of it when the page holds any text.
 void completeRuledLines(std::vector<std::string>& lines, const RuledLineSyntax& syntax,
-                        CompletionProgress* progress);
+                        ProgressReporter* progress);
+
+class CTabulonDoc;
+// Completes page `page` (1-based) of a document with its Tabs, ESC byte
+// and control-code table; progress goes to the document's reporter when
+// `showProgress` is on. Pages out of range are left alone. The caller
+// sets the page's completion mark.
+void completeRuledLines(CTabulonDoc& doc, int page, bool showProgress);
 
 }  // namespace tabulon::document

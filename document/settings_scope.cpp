@@ -55,4 +55,23 @@ ResolvedSetting resolveSettingSection(Profile& profile, const SettingsScope& sco
   return r;
 }
 
+std::string editingSourceSection(Profile& profile, std::string_view base, std::string_view name) {
+  std::string section = workingCopySection(name);
+  if (sectionIsSetting(profile, section)) return section;
+  section = settingSection(base, name);
+  if (sectionIsSetting(profile, section)) return section;
+  return defaultSettingSection(base);
+}
+
+std::vector<std::string> listedSettingNames(Profile& profile, std::string_view base,
+                                            std::string_view activeName) {
+  std::vector<std::string> names{std::string(kDefaultSettingName)};
+  for (std::string& name : profile.subsections(base)) {
+    if (cp932EqualsIgnoreAsciiCase(name, kDefaultSettingName)) continue;
+    const bool active = !activeName.empty() && cp932EqualsIgnoreAsciiCase(name, activeName);
+    if (active || sectionIsSetting(profile, settingSection(base, name))) names.push_back(std::move(name));
+  }
+  return names;
+}
+
 }  // namespace tabulon::document

@@ -7,6 +7,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace tabulon::document {
 
@@ -51,5 +52,19 @@ struct ResolvedSetting {
 // dialog can list the name.
 ResolvedSetting resolveSettingSection(Profile& profile, const SettingsScope& scope,
                                       std::string_view settingName);
+
+// Lookups for the settings dialog.
+
+// The section a setting being edited is read from: its working copy when
+// that holds a setting, else its setting section when that does, else the
+// default setting section.
+std::string editingSourceSection(Profile& profile, std::string_view base, std::string_view name);
+
+// The names the settings list shows: "デフォルト" first, then every
+// subsection of base in store order that holds a setting or whose name is
+// `activeName` (the active document's setting name; empty for none), names
+// compared without regard to ASCII case.
+std::vector<std::string> listedSettingNames(Profile& profile, std::string_view base,
+                                            std::string_view activeName);
 
 }  // namespace tabulon::document

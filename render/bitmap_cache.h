@@ -12,11 +12,12 @@
 #include <string>
 #include <string_view>
 
+#include "document/tabulon_doc.h"
 #include "render/surface.h"
 
 namespace tabulon::render {
 
-class BitmapCache {
+class BitmapCache : public document::DocumentCache {
  public:
   static constexpr std::size_t kCapacity = 50;
   // Loads the image of a name; nothing when it cannot be loaded.
@@ -25,7 +26,7 @@ class BitmapCache {
   // The cached image of `name`, or the one `load` gives (then cached).
   std::shared_ptr<const Bitmap> get(std::string_view name, const Loader& load);
   std::size_t size() const { return entries_.size(); }
-  void clear() { entries_.clear(); }
+  void clear() override { entries_.clear(); }
 
  private:
   struct Entry {

@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "document/tabulon_doc.h"
 #include "render/surface.h"
 
 namespace tabulon::render {
@@ -32,7 +33,7 @@ struct FontKey {
 // The font a key describes (what a miss creates).
 FontSpec makeFont(const FontKey& key);
 
-class FontCache {
+class FontCache : public document::DocumentCache {
  public:
   static constexpr std::size_t kCapacity = 50;
 
@@ -40,7 +41,7 @@ class FontCache {
   std::size_t size() const { return entries_.size(); }
   // Fonts made since the cache was created (misses).
   std::size_t created() const { return created_; }
-  void clear() { entries_.clear(); }
+  void clear() override { entries_.clear(); }
 
  private:
   struct Entry {

@@ -117,16 +117,16 @@ TEST(RuledLineCompletion, PlainFormAndColumns) {
   EXPECT_EQ(positionOfColumn(plain, 9), std::nullopt);
 }
 
-struct RecordedProgress : CompletionProgress {
+struct RecordedProgress : ProgressReporter {
   std::vector<std::string> events;
-  void begin(std::string_view text) override { events.push_back("begin " + std::string(text)); }
-  void set(int percent) override {
+  void beginProgress(std::string_view text) override { events.push_back("begin " + std::string(text)); }
+  void setProgress(int percent) override {
     EXPECT_GE(percent, 0);
     EXPECT_LE(percent, 100);
-    if (!events.empty() && events.back() == "set " + std::to_string(percent)) return;
+    EXPECT_NE(events.back(), "set " + std::to_string(percent));  // only changes are reported
     events.push_back("set " + std::to_string(percent));
   }
-  void end() override { events.push_back("end"); }
+  void endProgress() override { events.push_back("end"); }
 };
 
 TEST(RuledLineCompletion, ReportsProgressOnlyForPagesWithText) {

@@ -46,5 +46,23 @@ TEST(SettingsScope, ResolvesTheNamedSettingOrTheDefault) {
   EXPECT_EQ(resolveSettingSection(*profile, {"Config", "Forced"}, "x").name, "Forced");
 }
 
+TEST(SettingsScope, DialogLookups) {
+  auto profile = Profile::openInMemory();
+  const std::string def(kDefaultSettingName);
+  profile->writeInt("Config\\b.txt", "FormLines", 1);
+  profile->writeInt("Config\\" + def, "FormLines", 1);
+  profile->createSection("Config\\Looked-up.txt");  // left by a lookup
+  profile->createSection("Config\\Active.TXT");
+  profile->writeInt("Config\\A.txt", "FormLines", 1);
+  EXPECT_EQ(listedSettingNames(*profile, "Config", "active.txt"),
+            (std::vector<std::string>{def, "A.txt", "Active.TXT", "b.txt"}));
+  EXPECT_EQ(listedSettingNames(*profile, "Nothing", ""), std::vector<std::string>{def});
+
+  EXPECT_EQ(editingSourceSection(*profile, "Config", "new.txt"), "Config\\" + def);
+  EXPECT_EQ(editingSourceSection(*profile, "Config", "b.txt"), "Config\\b.txt");
+  profile->writeInt("Temporary\\b.txt", "FormLines", 2);
+  EXPECT_EQ(editingSourceSection(*profile, "Config", "b.txt"), "Temporary\\b.txt");
+}
+
 }  // namespace
 }  // namespace tabulon::document

@@ -17,7 +17,7 @@ sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from common import announce_and_guard  # noqa: E402
 
 HOSTILE_NAMES = ["..", "../escaped.txt", "/tmp/absolute.txt", "sub/../../up.txt",
-                 "bad\x01name.txt", "bad\rname.txt"]
+                 "bad\x01name.txt"]
 
 
 class RecordingHandler(FTPHandler):

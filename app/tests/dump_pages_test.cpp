@@ -1,0 +1,212 @@
+// Runs build/bin/tabulon --dump-pages against a private profile, as a
+// script would, and checks the JSON it prints.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/wait.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+struct ProgramRun {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+class DumpPages : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char pattern[] = "/tmp/tabulon-dump-XXXXXX";
+    ASSERT_NE(::mkdtemp(pattern), nullptr);
+    dir_ = pattern;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  void write(const std::string& name, const std::string& bytes) {
+    fs::create_directories((dir_ / name).parent_path());
+    std::ofstream(dir_ / name, std::ios::binary) << bytes;
+  }
+
+  static std::string quote(const std::string& s) {
+    std::string q = "'";
+    for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+    return q + "'";
+  }
+
+  ProgramRun run(const std::vector<std::string>& args) {
+    const char* bin = std::getenv("TABULON_BIN");
+    ProgramRun r;
+    if (!bin) {
+      ADD_FAILURE() << "TABULON_BIN is not set";
+      return r;
+    }
+    std::string command = "cd " + quote(dir_.string()) + " && TABULON_PROFILE=" + quote((dir_ / "profile.db").string()) +
+                          " " + quote(bin);
+    for (const std::string& a : args) command += " " + quote(a);
+    command += " 2>" + quote((dir_ / "stderr.txt").string());
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (!pipe) return r;
+    char buffer[65536];
+    size_t n = 0;
+    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) r.out.append(buffer, n);
+    const int status = ::pclose(pipe);
+    r.status = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream err(dir_ / "stderr.txt", std::ios::binary);
+    r.err.assign(std::istreambuf_iterator<char>(err), std::istreambuf_iterator<char>());
+    return r;
+  }
+
+  json dump(const std::vector<std::string>& args) {
+    const ProgramRun r = run(args);
+    EXPECT_EQ(r.status, 0) << r.err;
+    json j = json::parse(r.out, nullptr, false);
+    EXPECT_FALSE(j.is_discarded()) << r.out;
+    return j;
+  }
+
+  // Texts of each page's lines ("#<command>" for records).
+  static std::vector<std::vector<std::string>> texts(const json& j) {
+    std::vector<std::vector<std::string>> pages;
+    for (const json& page : j["pages"]) {
+      pages.emplace_back();
+      for (const json& line : page["lines"]) {
+        pages.back().push_back(line.contains("text") ? line["text"].get<std::string>()
+                                                     : "#" + std::to_string(line["command"].get<int>()));
+      }
+    }
+    return pages;
+  }
+
+  // A settings file section (CP932 text, CR LF) with the keys given.
+  static std::string section(const std::string& name, const std::vector<std::string>& keys) {
+    std::string s = "[" + name + "]\r\nFormName=\r\n";
+    for (const std::string& k : keys) s += k + "\r\n";
+    return s + "\r\n";
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(DumpPages, ShapeAndLines) {
+  write("DATA.TXT", "ABC\r\n$TEXT=10,20,\x82\xA0\r\n\x1b!bold\xff\r\n\x0c" "DEF\r\n");
+  const json j = dump({"--dump-pages", "DATA.TXT"});
+  EXPECT_EQ(j["file"], (dir_ / "DATA.TXT").string());
+  EXPECT_EQ(j["setting"], "DATA.TXT");
+  EXPECT_EQ(j["section"], "Config\\デフォルト");
+  EXPECT_EQ(j["data"], "text");
+  EXPECT_EQ(j["printer"], "PDF");
+  EXPECT_EQ(j["printerFound"], true);
+  EXPECT_GT(j["pageSize"]["width"].get<int>(), 0);
+  EXPECT_GT(j["pageSize"]["height"].get<int>(), j["pageSize"]["width"].get<int>());
+  ASSERT_EQ(j["pages"].size(), 2u);
+  const json& lines = j["pages"][0]["lines"];
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0]["hex"], "414243");
+  EXPECT_EQ(lines[0]["text"], "ABC");
+  EXPECT_EQ(lines[1]["command"], 0);
+  EXPECT_EQ(lines[1]["args"], json({"10", "20", "あ", "", "", "", "", "", ""}));
+  EXPECT_EQ(lines[1]["hex"], "050a053130053230" "0582a0" "050505050505");
+  EXPECT_FALSE(lines[1].contains("text"));
+  EXPECT_EQ(lines[2]["text"], "\x1b!bold\xEF\xBF\xBD");
+  EXPECT_EQ(lines[2]["hex"], "1b21626f6c64ff");
+  EXPECT_EQ(j["pages"][1]["lines"][0]["text"], "DEF");
+}
+
+TEST_F(DumpPages, ImportedSettingWithHeaderFooterAndInclude) {
+  write("FORMS.ini", section("DATA.TXT", {"HeaderFile=sub\\HEAD.TXT", "FooterFile=FOOT.TXT", "Lines=3", "Words=10"}));
+  write("sub/head.txt", "$TEXT=0,0,title\r\nHEAD\r\n");
+  write("FOOT.TXT", "FOOT\r\n$INCLUDE=inc\\more.txt\r\n");
+  write("inc/MORE.TXT", "MORE\r\n");
+  write("DATA.TXT", "1\r\n2\r\n3\r\n");
+  const json j = dump({"-@FORMS.ini", "--dump-pages", "DATA.TXT"});
+  EXPECT_EQ(j["section"], "FORMS.ini\\DATA.TXT");  // the base is the import file's name
+  EXPECT_EQ(texts(j), (std::vector<std::vector<std::string>>{{"#0", "HEAD", "1", "2", "FOOT", "#18", "MORE"},
+                                                             {"#0", "HEAD", "3", "FOOT", "#18", "MORE"}}));
+}
+
+TEST_F(DumpPages, BaseAndForcedName) {
+  write("FORMS.ini", section("URIAGE", {"Lines=1"}));
+  write("x.txt", "a\nb\n");
+  json j = dump({"-@FORMS.ini", "-!Shop", "-cURIAGE", "--dump-pages", "x.txt"});
+  EXPECT_EQ(j["setting"], "URIAGE");
+  EXPECT_EQ(j["section"], "Shop\\URIAGE");
+  EXPECT_EQ(texts(j).size(), 2u);
+  // Without the import the base Shop still holds it (the profile keeps it).
+  j = dump({"-!shop", "-curiage", "--dump-pages", "x.txt"});
+  EXPECT_EQ(texts(j).size(), 2u);
+  // Another base does not.
+  j = dump({"-cURIAGE", "--dump-pages", "x.txt"});
+  EXPECT_EQ(j["section"], "Config\\デフォルト");
+  EXPECT_EQ(texts(j).size(), 1u);
+}
+
+TEST_F(DumpPages, CsvAndIcvData) {
+  write("LIST.CSV", "a,b\r\n\"x,y\",z\r\n");
+  json j = dump({"--dump-pages", "LIST.CSV"});
+  EXPECT_EQ(j["data"], "csv");
+  ASSERT_EQ(j["pages"].size(), 2u);
+  EXPECT_EQ(j["pages"][1]["lines"][0]["command"], 21);
+  EXPECT_EQ(j["pages"][1]["lines"][0]["args"][0], "CSV000");
+  EXPECT_EQ(j["pages"][1]["lines"][0]["args"][1], "x,y");
+  write("list.icv", "a,b\r\n\"x,y\",z\r\n");
+  j = dump({"--dump-pages", "list.icv"});
+  EXPECT_EQ(j["data"], "icv");
+  ASSERT_EQ(j["pages"].size(), 1u);
+  EXPECT_EQ(j["pages"][0]["lines"][3]["args"][0], "CSV003");
+}
+
+TEST_F(DumpPages, FileNameLookedUpWithoutCase) {
+  write("Data/Mixed.Txt", "x\n");
+  const json j = dump({"--dump-pages", "data\\MIXED.TXT"});
+  EXPECT_EQ(j["file"], (dir_ / "Data" / "Mixed.Txt").string());
+  EXPECT_EQ(j["setting"], "Mixed.Txt");
+}
+
+TEST_F(DumpPages, UnreadableFileFails) {
+  ProgramRun r = run({"--dump-pages", "MISSING.TXT"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("MISSING.TXT"), std::string::npos) << r.err;
+  EXPECT_TRUE(r.out.empty());
+  fs::create_directories(dir_ / "folder");
+  r = run({"--dump-pages", "folder"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("folder"), std::string::npos) << r.err;
+}
+
+TEST_F(DumpPages, BinaryGarbageAndNul) {
+  std::string garbage;
+  for (int i = 0; i < 20000; ++i) garbage.push_back(static_cast<char>((i * 7919) % 256));
+  write("junk.bin", garbage);
+  const json j = dump({"--dump-pages", "junk.bin"});
+  EXPECT_FALSE(j["pages"].empty());
+}
+
+TEST_F(DumpPages, BarKindIsKeptForTheNextStart) {
+  write("x.txt", "a\n");
+  EXPECT_EQ(run({"-t0", "--dump-pages", "x.txt"}).status, 0);
+  // No switch: the stored kind stays; the program only reads it back.
+  EXPECT_EQ(run({"--dump-pages", "x.txt"}).status, 0);
+  const ProgramRun r = run({"-t0"});
+  EXPECT_EQ(r.status, 0) << r.err;
+}
+
+TEST_F(DumpPages, ModesWithoutWindowSaySo) {
+  write("x.txt", "a\n");
+  ProgramRun r = run({"x.txt"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_FALSE(r.err.empty());
+  r = run({"-p", "MISSING.TXT"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("MISSING.TXT"), std::string::npos);
+}
+
+}  // namespace

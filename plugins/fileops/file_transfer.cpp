@@ -1,0 +1,209 @@
+#include "plugins/fileops/file_transfer.h"
+
+#include <fcntl.h>
+#include <stdio.h>
+#include <sys/sendfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <vector>
+
+namespace filwright {
+namespace {
+
+class Fd {
+ public:
+  explicit Fd(int fd = -1) : fd_(fd) {}
+  ~Fd() {
+    if (fd_ >= 0) close(fd_);
+  }
+  Fd(const Fd&) = delete;
+  Fd& operator=(const Fd&) = delete;
+  int get() const { return fd_; }
+  int release() {
+    const int fd = fd_;
+    fd_ = -1;
+    return fd;
+  }
+
+ private:
+  int fd_;
+};
+
+std::string directoryOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+std::string nameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// Copies all of `in` to `out`: copy_file_range (in-kernel, reflinks where
+// the file system can), else sendfile, else read/write in large blocks.
+bool copyData(int in, int out, off_t size) {
+  off_t done = 0;
+  bool kernelCopy = true;
+  while (kernelCopy && done < size) {
+    const ssize_t n = copy_file_range(in, nullptr, out, nullptr, static_cast<size_t>(size - done), 0);
+    if (n > 0) {
+      done += n;
+    } else if (n == 0) {
+      break;  // the file shrank under us; copy what is left by reading
+    } else if (errno == EINTR) {
+      continue;
+    } else if (errno == EXDEV || errno == EINVAL || errno == ENOSYS || errno == EOPNOTSUPP || errno == EBADF ||
+               errno == EPERM || errno == ETXTBSY) {
+      kernelCopy = false;
+    } else {
+      return false;
+    }
+  }
+  while (done < size) {
+    const ssize_t n = sendfile(out, in, nullptr, static_cast<size_t>(size - done));
+    if (n > 0) {
+      done += n;
+    } else if (n == 0) {
+      break;
+    } else if (errno == EINTR) {
+      continue;
+    } else if (errno == EINVAL || errno == ENOSYS) {
+      break;
+    } else {
+      return false;
+    }
+  }
+  // Whatever is left (or grew meanwhile) by plain reads.
+  if (lseek(in, done, SEEK_SET) < 0 || lseek(out, done, SEEK_SET) < 0) return false;
+  std::vector<char> buffer(1 << 20);
+  while (true) {
+    const ssize_t n = read(in, buffer.data(), buffer.size());
+    if (n == 0) return true;
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    for (ssize_t written = 0; written < n;) {
+      const ssize_t w = write(out, buffer.data() + written, static_cast<size_t>(n - written));
+      if (w < 0) {
+        if (errno == EINTR) continue;
+        return false;
+      }
+      written += w;
+    }
+  }
+}
+
+// Puts the finished temporary file at the target name.
+TransferStatus publish(const std::string& temporary, const std::string& target, bool replace) {
+  if (replace) return rename(temporary.c_str(), target.c_str()) == 0 ? TransferStatus::Done : TransferStatus::Failed;
+  if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
+    return TransferStatus::Done;
+  }
+  if (errno == EEXIST) return TransferStatus::TargetExists;
+  if (errno != EINVAL && errno != ENOSYS) return TransferStatus::Failed;
+  // A file system without the no-replace rename: a hard link fails on an existing name too.
+  if (link(temporary.c_str(), target.c_str()) == 0) {
+    unlink(temporary.c_str());
+    return TransferStatus::Done;
+  }
+  return errno == EEXIST ? TransferStatus::TargetExists : TransferStatus::Failed;
+}
+
+TransferStatus copyInto(const std::string& source, const std::string& target, bool replace) {
+  Fd in(open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
+  if (in.get() < 0) return TransferStatus::Failed;
+  struct stat st;
+  if (fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return TransferStatus::Failed;
+
+  const std::string directory = directoryOf(target);
+  struct stat dirStat;
+  if (stat(directory.c_str(), &dirStat) != 0 || !S_ISDIR(dirStat.st_mode)) return TransferStatus::NoTargetDirectory;
+  if (!replace) {
+    struct stat existing;
+    if (lstat(target.c_str(), &existing) == 0) return TransferStatus::TargetExists;
+  } else if (isReadOnly(target) || isDirectory(target)) {
+    return TransferStatus::Failed;
+  }
+
+  std::string temporary = directory + "/." + nameOf(target).substr(0, 200) + ".fwtmp-XXXXXX";
+  Fd out(mkostemp(temporary.data(), O_CLOEXEC));
+  if (out.get() < 0) return errno == ENOENT ? TransferStatus::NoTargetDirectory : TransferStatus::Failed;
+
+  bool ok = copyData(in.get(), out.get(), st.st_size);
+  if (ok) ok = fchmod(out.get(), st.st_mode & 07777) == 0;
+  if (ok) {
+    const timespec times[2] = {{0, UTIME_NOW}, st.st_mtim};
+    ok = futimens(out.get(), times) == 0;
+  }
+  if (close(out.release()) != 0) ok = false;
+  if (!ok) {
+    unlink(temporary.c_str());
+    return TransferStatus::Failed;
+  }
+  const TransferStatus status = publish(temporary, target, replace);
+  if (status != TransferStatus::Done) unlink(temporary.c_str());
+  return status;
+}
+
+}  // namespace
+
+bool isDirectory(const std::string& path) {
+  struct stat st;
+  return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+bool isReadOnly(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 0222) == 0;
+}
+
+TransferStatus copyFile(const std::string& source, const std::string& target, bool replace) {
+  return copyInto(source, target, replace);
+}
+
+TransferStatus moveFile(const std::string& source, const std::string& target, bool replace) {
+  struct stat st;
+  if (lstat(source.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return TransferStatus::Failed;
+  if (!isDirectory(directoryOf(target))) return TransferStatus::NoTargetDirectory;
+  int rc;
+  if (replace) {
+    if (isDirectory(target)) return TransferStatus::Failed;
+    rc = rename(source.c_str(), target.c_str());
+  } else {
+    rc = renameat2(AT_FDCWD, source.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE);
+    if (rc != 0 && (errno == EINVAL || errno == ENOSYS)) {
+      // No no-replace rename here: link, then drop the old name.
+      rc = link(source.c_str(), target.c_str());
+      if (rc == 0 && unlink(source.c_str()) != 0) {
+        unlink(target.c_str());
+        return TransferStatus::Failed;
+      }
+    }
+  }
+  if (rc == 0) return TransferStatus::Done;
+  if (errno == EEXIST) return TransferStatus::TargetExists;
+  if (errno != EXDEV) return TransferStatus::Failed;
+  // Another file system: copy completely, then remove the source.
+  const TransferStatus copied = copyInto(source, target, replace);
+  if (copied != TransferStatus::Done) return copied;
+  if (unlink(source.c_str()) != 0) {
+    if (!replace) unlink(target.c_str());
+    return TransferStatus::Failed;
+  }
+  return TransferStatus::Done;
+}
+
+bool deleteFile(const std::string& path) {
+  struct stat st;
+  if (lstat(path.c_str(), &st) != 0 || S_ISDIR(st.st_mode)) return false;
+  if (isReadOnly(path)) return false;
+  return unlink(path.c_str()) == 0;
+}
+
+}  // namespace filwright

@@ -1,0 +1,172 @@
+#include "plugins/fileops/host_fs.h"
+
+#include <dirent.h>
+#include <sys/stat.h>
+
+#include <algorithm>
+
+#include "plugins/bind/text_cp932.h"
+#include "plugins/fileops/cp932_text.h"
+
+namespace filwright {
+namespace {
+
+std::string foldAscii(std::string s) {
+  for (char& c : s) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return s;
+}
+
+std::string upperAscii(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
+bool exists(const std::string& path) {
+  struct stat st;
+  return lstat(path.c_str(), &st) == 0;
+}
+
+// The first entry of `directory` equal to `name` ignoring ASCII case.
+std::optional<std::string> scanFor(const std::string& directory, const std::string& name) {
+  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
+  if (dir == nullptr) return std::nullopt;
+  const std::string wanted = foldAscii(name);
+  std::optional<std::string> best;
+  while (const dirent* e = readdir(dir)) {
+    const std::string candidate = e->d_name;
+    if (foldAscii(candidate) == wanted && (!best || candidate < *best)) best = candidate;
+  }
+  closedir(dir);
+  return best;
+}
+
+// Resolves each component of a native path that does not exist as written.
+std::string resolveCase(const std::string& path) {
+  if (path.empty() || exists(path)) return path;
+  std::string resolved;
+  std::size_t pos = 0;
+  if (path[0] == '/') {
+    resolved = "/";
+    pos = 1;
+  }
+  bool searching = true;
+  while (pos <= path.size()) {
+    std::size_t slash = path.find('/', pos);
+    if (slash == std::string::npos) slash = path.size();
+    const std::string component = path.substr(pos, slash - pos);
+    std::string next = component;
+    if (searching && !component.empty() && component != "." && component != "..") {
+      const std::string candidate = resolved + component;
+      if (!exists(candidate)) {
+        if (auto found = scanFor(resolved.empty() ? "." : resolved, component)) {
+          next = *found;
+        } else {
+          searching = false;  // nothing below a missing component can exist
+        }
+      }
+    }
+    resolved += next;
+    if (slash < path.size()) resolved += '/';
+    pos = slash + 1;
+  }
+  return resolved;
+}
+
+}  // namespace
+
+std::optional<std::string> toNativePath(std::string_view hostPath) {
+  std::string_view rest = hostPath;
+  if (rest.size() >= 2 && rest[1] == ':' &&
+      ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
+    rest.remove_prefix(2);
+  }
+  auto native = brimble::cp932ToUtf8(replaceChar(rest, '\\', '/'));
+  if (!native) return std::nullopt;
+  // A NUL inside the text would cut the path short.
+  if (native->find('\0') != std::string::npos) return std::nullopt;
+  return resolveCase(*native);
+}
+
+std::optional<std::string> toHostName(std::string_view nativeName) { return brimble::utf8ToCp932(nativeName); }
+
+std::vector<DirEntry> listDirectory(const std::string& nativeDirectory) {
+  std::vector<DirEntry> entries;
+  const std::string base = nativeDirectory.empty() ? "." : nativeDirectory;
+  DIR* dir = opendir(base.c_str());
+  if (dir == nullptr) return entries;
+  while (const dirent* e = readdir(dir)) {
+    const std::string name = e->d_name;
+    if (name == "." || name == "..") continue;
+    auto hostName = toHostName(name);
+    if (!hostName) continue;
+    struct stat st;
+    if (stat(joinPath(base, name).c_str(), &st) != 0) continue;
+    DirEntry entry;
+    entry.hostName = std::move(*hostName);
+    entry.nativeName = name;
+    entry.isDirectory = S_ISDIR(st.st_mode);
+    entry.isRegularFile = S_ISREG(st.st_mode);
+    entry.device = st.st_dev;
+    entry.inode = st.st_ino;
+    entries.push_back(std::move(entry));
+  }
+  closedir(dir);
+  // The host's file system lists names in upper-case order.
+  std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
+    const std::string fa = upperAscii(a.nativeName), fb = upperAscii(b.nativeName);
+    return fa != fb ? fa < fb : a.nativeName < b.nativeName;
+  });
+  return entries;
+}
+
+std::string joinPath(const std::string& directory, const std::string& name) {
+  if (directory.empty()) return name;
+  if (directory.back() == '/') return directory + name;
+  return directory + "/" + name;
+}
+
+std::map<std::string, std::string>& CaseInsensitiveLookup::index(const std::string& directory) {
+  auto it = directories_.find(directory);
+  if (it != directories_.end()) return it->second;
+  std::map<std::string, std::string> names;
+  if (DIR* dir = opendir(directory.empty() ? "." : directory.c_str())) {
+    while (const dirent* e = readdir(dir)) {
+      const std::string name = e->d_name;
+      const std::string key = foldAscii(name);
+      auto [pos, inserted] = names.emplace(key, name);
+      if (!inserted && name < pos->second) pos->second = name;
+    }
+    closedir(dir);
+  }
+  return directories_.emplace(directory, std::move(names)).first->second;
+}
+
+std::optional<std::string> CaseInsensitiveLookup::find(const std::string& directory, const std::string& name) {
+  const std::string exact = joinPath(directory, name);
+  if (exists(exact)) return exact;
+  auto& names = index(directory);
+  auto it = names.find(foldAscii(name));
+  if (it == names.end()) return std::nullopt;
+  const std::string other = joinPath(directory, it->second);
+  if (!exists(other)) {
+    names.erase(it);
+    return std::nullopt;
+  }
+  return other;
+}
+
+void CaseInsensitiveLookup::remember(const std::string& directory, const std::string& name) {
+  auto it = directories_.find(directory);
+  if (it != directories_.end()) it->second.emplace(foldAscii(name), name);
+}
+
+void CaseInsensitiveLookup::forget(const std::string& directory, const std::string& name) {
+  auto it = directories_.find(directory);
+  if (it != directories_.end()) it->second.erase(foldAscii(name));
+}
+
+}  // namespace filwright

@@ -1,0 +1,97 @@
+#include "plugins/fileops/walk.h"
+
+#include <sys/stat.h>
+
+#include "plugins/bind/text_cp932.h"
+#include "plugins/fileops/event_log.h"
+#include "plugins/fileops/messages.h"
+#include "plugins/fileops/wildcard.h"
+
+namespace filwright {
+
+Walk::Walk(std::string_view source, std::string_view destination, const Switches& switches)
+    : switches_(switches), hasDestination_(!destination.empty()) {
+  const std::string current = currentDirectoryText();
+  PathParts sourceParts = splitPath(source, current);
+  sourceDirectory_ = std::move(sourceParts.directory);
+  sourcePattern_ = std::move(sourceParts.name);
+  if (hasDestination_) {
+    PathParts targetParts = splitPath(destination, current);
+    targetDirectory_ = std::move(targetParts.directory);
+    targetPattern_ = splitTargetPattern(targetParts.name);
+  }
+}
+
+void Walk::run(const Action& action) {
+  std::set<std::pair<dev_t, ino_t>> ancestors;
+  walkDirectory(sourceDirectory_, targetDirectory_, action, ancestors);
+}
+
+FileJob Walk::jobFor(const Place& place, std::string_view hostName, std::string_view nativeName,
+                     bool keepCaretExtension) {
+  FileJob job;
+  job.place = &place;
+  job.sourceName = std::string(hostName);
+  job.sourcePath = place.sourceDirectory + job.sourceName;
+  job.sourceNative = joinPath(place.sourceDirectoryNative, std::string(nativeName));
+  if (hasDestination_) {
+    const std::string name = targetName(hostName, targetPattern_, keepCaretExtension);
+    job.targetPath = place.targetDirectory + name;
+    auto nativeTarget = brimble::cp932ToUtf8(name);
+    if (nativeTarget && !nativeTarget->empty() && nativeTarget->find_first_of(std::string_view("/\0", 2)) == std::string::npos) {
+      job.targetNative =
+          lookup_.find(place.targetDirectoryNative, *nativeTarget).value_or(
+              joinPath(place.targetDirectoryNative, *nativeTarget));
+    }
+  }
+  return job;
+}
+
+void Walk::walkDirectory(const std::string& sourceDirectory, const std::string& targetDirectory,
+                         const Action& action, std::set<std::pair<dev_t, ino_t>>& ancestors) {
+  Place place;
+  place.sourceDirectory = sourceDirectory;
+  place.targetDirectory = targetDirectory;
+  const auto sourceNative = toNativePath(sourceDirectory);
+  if (!sourceNative) return;
+  place.sourceDirectoryNative = *sourceNative;
+  if (hasDestination_) {
+    const auto targetNative = toNativePath(targetDirectory);
+    if (!targetNative) return;
+    place.targetDirectoryNative = *targetNative;
+  }
+
+  struct stat st;
+  if (stat(place.sourceDirectoryNative.empty() ? "." : place.sourceDirectoryNative.c_str(), &st) != 0 ||
+      !S_ISDIR(st.st_mode)) {
+    return;
+  }
+  // A directory reached again through a link is not walked twice.
+  const auto self = std::make_pair(st.st_dev, st.st_ino);
+  if (!ancestors.insert(self).second) return;
+
+  // Files and subdirectories are both listed before anything is done, so
+  // that directories made by the operation itself are not walked into.
+  const std::vector<DirEntry> entries = listDirectory(place.sourceDirectoryNative);
+  for (const DirEntry& entry : entries) {
+    if (!entry.isRegularFile || !matchesPattern(entry.hostName, sourcePattern_)) continue;
+    if (isExcluded(switches_, entry.hostName)) {
+      appendLog(switches_.logPath, message(text::kExcluded, {place.sourceDirectory + entry.hostName}));
+      continue;
+    }
+    action(jobFor(place, entry.hostName, entry.nativeName));
+  }
+  if (switches_.recurse) {
+    for (const DirEntry& entry : entries) {
+      if (!entry.isDirectory) continue;
+      const char sourceSeparator = separatorOf(sourceDirectory);
+      const char targetSeparator = separatorOf(targetDirectory);
+      walkDirectory(sourceDirectory + entry.hostName + sourceSeparator,
+                    hasDestination_ ? targetDirectory + entry.hostName + targetSeparator : std::string(), action,
+                    ancestors);
+    }
+  }
+  ancestors.erase(self);
+}
+
+}  // namespace filwright

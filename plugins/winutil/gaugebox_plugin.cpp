@@ -1,0 +1,78 @@
+// Gaugebox's exported functions and its bind table. At most one progress
+// window exists; it lives from udf_Open to udf_Close on the host's thread.
+#include <QApplication>
+#include <QPointer>
+
+#include <cstdint>
+
+#include "plugins/bind/bind_table.h"
+#include "plugins/winutil/gauge_window.h"
+#include "plugins/winutil/host_text.h"
+
+namespace {
+
+QPointer<gaugebox::GaugeWindow> g_window;
+int32_t g_maximum = 0;
+int32_t g_openResult = 1;
+int32_t g_closeResult = 1;
+int32_t g_setPosResult = 1;
+
+int32_t value(const int32_t* p) { return p != nullptr ? *p : 0; }
+
+// The bar's range is 16 bits wide.
+int barRange(int32_t maximum) { return static_cast<int>(static_cast<uint32_t>(maximum) & 0xFFFFu); }
+
+QWidget* ownerFor(int32_t handle) {
+  if (handle == 0) return nullptr;
+  return QWidget::find(static_cast<WId>(static_cast<uint32_t>(handle)));
+}
+
+}  // namespace
+
+extern "C" {
+
+BRIMBLE_EXPORT int32_t* udf_Open(int32_t* owner, char* caption, char* first, char* second, int32_t* maximum) {
+  g_openResult = 1;
+  g_maximum = value(maximum);
+  if (g_window) return &g_openResult;
+  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return &g_openResult;
+  auto* window = new gaugebox::GaugeWindow(ownerFor(value(owner)));
+  window->setWindowTitle(winutil::fromHost(caption));
+  window->setTexts(winutil::fromHost(first), winutil::fromHost(second));
+  window->setRange(barRange(g_maximum));
+  window->show();
+  window->raise();
+  window->activateWindow();
+  g_window = window;
+  g_openResult = 0;
+  return &g_openResult;
+}
+
+BRIMBLE_EXPORT int32_t* udf_SetPos(char* first, char* second, int32_t* position) {
+  g_setPosResult = 1;
+  if (g_window) {
+    g_window->setTexts(winutil::fromHost(first), winutil::fromHost(second));
+    g_window->setPosition(value(position));
+    g_setPosResult = 0;
+  }
+  return &g_setPosResult;
+}
+
+BRIMBLE_EXPORT int32_t* udf_Close() {
+  g_closeResult = 1;
+  if (g_window) {
+    g_window->setPosition(g_maximum);
+    g_window->closeForGood();
+    delete g_window.data();
+    g_window = nullptr;
+    g_closeResult = 0;
+  }
+  return &g_closeResult;
+}
+
+}  // extern "C"
+
+BRIMBLE_BIND_TABLE("GAUGEBOX",
+    BRIMBLE_ENTRY_AS("Open", udf_Open, "LAAALL"),
+    BRIMBLE_ENTRY_AS("Close", udf_Close, "L"),
+    BRIMBLE_ENTRY_AS("SetPos", udf_SetPos, "AALL"));

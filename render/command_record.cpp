@@ -1,0 +1,47 @@
+#include "render/command_record.h"
+
+#include <climits>
+
+#include "document/cp932.h"
+
+namespace tabulon::render {
+
+int leadingNumber(std::string_view text) {
+  std::size_t i = 0;
+  while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
+  bool negative = false;
+  if (i < text.size() && (text[i] == '+' || text[i] == '-')) negative = text[i++] == '-';
+  long long v = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    v = v * 10 + (text[i] - '0');
+    if (v > static_cast<long long>(INT_MAX) + 1) v = static_cast<long long>(INT_MAX) + 1;
+  }
+  if (negative) v = -v;
+  if (v > INT_MAX) v = INT_MAX;
+  return static_cast<int>(v);
+}
+
+CommandArgument makeArgument(std::string_view text) {
+  CommandArgument a;
+  a.text = std::string(document::cp932Truncate(text, kArgumentLimit));
+  a.value = leadingNumber(a.text);
+  a.suffix = a.text.empty() ? 0 : a.text.back();
+  return a;
+}
+
+std::optional<CommandRecord> parseCommandRecord(std::string_view line) {
+  if (line.size() < 2 || line[0] != '\x05') return std::nullopt;
+  CommandRecord r;
+  r.command = static_cast<unsigned char>(line[1]) - 10;
+  if (line.size() <= 3) return r;
+  std::string_view rest = line.substr(3);
+  for (std::size_t n = 0; n < r.args.size(); ++n) {
+    const std::size_t mark = rest.find('\x05');
+    r.args[n] = makeArgument(rest.substr(0, mark));
+    if (mark == std::string_view::npos) break;
+    rest.remove_prefix(mark + 1);
+  }
+  return r;
+}
+
+}  // namespace tabulon::render

@@ -1,0 +1,46 @@
+#include "render/document_source.h"
+
+namespace tabulon::render {
+
+FontCache& documentFontCache(document::CTabulonDoc& doc) {
+  if (auto* cache = dynamic_cast<FontCache*>(doc.fontCache())) return *cache;
+  auto made = std::make_unique<FontCache>();
+  FontCache& ref = *made;
+  doc.setFontCache(std::move(made));
+  return ref;
+}
+
+BitmapCache& documentBitmapCache(document::CTabulonDoc& doc) {
+  if (auto* cache = dynamic_cast<BitmapCache*>(doc.bitmapCache())) return *cache;
+  auto made = std::make_unique<BitmapCache>();
+  BitmapCache& ref = *made;
+  doc.setBitmapCache(std::move(made));
+  return ref;
+}
+
+std::vector<std::string> DocumentPageSource::pageLines(int page) const {
+  if (page < 1 || page > doc_.pageCount()) return {};
+  return doc_.page(page).copyLines();
+}
+
+void DocumentPageSource::replacePageLines(int page, const std::vector<std::string>& lines) {
+  if (page < 1 || page > doc_.pageCount()) return;
+  doc_.page(page).assign(lines);
+}
+
+ControlCodeMatch DocumentPageSource::matchControlCode(std::string_view afterEsc) const {
+  document::ControlMatch m;
+  ControlCodeMatch out;
+  out.entry = doc_.controlTable().firstMatch(afterEsc, &m);
+  if (out.entry < 0) return out;
+  out.used = m.used;
+  out.args = m.args;
+  return out;
+}
+
+void drawDocumentPage(Surface& surface, document::CTabulonDoc& doc, const DrawOptions& options) {
+  DocumentPageSource source(doc, options.kind == SurfaceKind::Screen ? 0 : 100);
+  drawPage(surface, source, options);
+}
+
+}  // namespace tabulon::render

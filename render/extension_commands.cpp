@@ -1,0 +1,134 @@
+#include "render/extension_commands.h"
+
+#include <cctype>
+
+#include "render/alias.h"
+#include "render/command_drawing.h"
+#include "render/coordinates.h"
+#include "render/font_cache.h"
+#include "render/shading.h"
+
+namespace tabulon::render {
+
+using document::Axis;
+
+ScaleContext scaleContext(const RenderContext& ctx) {
+  ScaleContext c;
+  c.zoom = ctx.zoom;
+  c.widthIndex = ctx.widthIndex;
+  c.leftMargin = ctx.form.LeftMargin;
+  c.upMargin = ctx.form.UpMargin;
+  return c;
+}
+
+Rect commandRect(const RenderContext& ctx, const CommandRecord& r, int first) {
+  const ScaleContext c = scaleContext(ctx);
+  return {positionX(c, r.arg(first)), positionY(c, r.arg(first + 1)), positionX(c, r.arg(first + 2)),
+          positionY(c, r.arg(first + 3))};
+}
+
+FontOptions fontOptions(std::string_view letters) {
+  FontOptions o;
+  for (char ch : letters) {
+    switch (std::tolower(static_cast<unsigned char>(ch))) {
+      case 'b': o.style |= kFontBold; break;
+      case 'i': o.style |= kFontItalic; break;
+      case 'u': o.style |= kFontUnderline; break;
+      case 's': o.style |= kFontStrikeOut; break;
+      case 'd': o.lowerLeft = true; break;
+      case 'r': o.upperRight = true; break;
+      default: break;
+    }
+  }
+  return o;
+}
+
+void selectCommandFont(RenderContext& ctx, std::string_view face, int size, unsigned style, int escapement) {
+  FontKey key;
+  key.face = std::string(face);
+  // Sizes no device can draw (negative, or beyond 16 bits) are kept in range.
+  key.height = std::clamp(saturate(static_cast<long long>(ctx.zoom) * size / 100), 0, 32767);
+  key.width = 0;
+  key.style = style;
+  key.escapement = escapement;
+  ctx.surface.selectFont(ctx.source.fontCache().get(key));
+}
+
+TextStateKeeper::TextStateKeeper(Surface& surface)
+    : surface_(surface), font_(surface.currentFont()), colour_(surface.textColor()), align_(surface.textAlign()) {}
+
+TextStateKeeper::~TextStateKeeper() {
+  surface_.selectFont(font_);
+  surface_.setTextColor(colour_);
+  surface_.setTextAlign(align_);
+}
+
+Pen commandPen(const RenderContext& ctx, int width, bool outline) {
+  Pen pen;
+  if (!outline) {
+    pen.style = Pen::Style::Null;
+    return pen;
+  }
+  pen.style = Pen::Style::Solid;
+  pen.width = std::clamp(saturate(static_cast<long long>(ctx.zoom) * width / 100), 0, 32767);
+  pen.color = ctx.penColor;
+  return pen;
+}
+
+Brush commandBrush(const RenderContext& ctx, int density) { return shadingBrush(density, ctx.fillColor); }
+
+namespace {
+
+Color colourOf(const CommandRecord& r) {
+  return {static_cast<std::uint8_t>(r.arg(1).value & 0xFF), static_cast<std::uint8_t>(r.arg(2).value & 0xFF),
+          static_cast<std::uint8_t>(r.arg(3).value & 0xFF)};
+}
+
+void move(RenderContext& ctx, const CommandRecord& r) {
+  const ScaleContext c = scaleContext(ctx);
+  const int x = moveOffset(c, r.arg(1), Axis::X);
+  const int y = moveOffset(c, r.arg(2), Axis::Y);
+  ctx.y = static_cast<float>(static_cast<long long>(ctx.form.UpMargin) * 20 + y);
+  ctx.moveX = static_cast<float>(x);
+}
+
+}  // namespace
+
+void executeCommand(RenderContext& ctx, std::string_view record) {
+  const std::optional<CommandRecord> r = parseCommandRecord(record);
+  if (!r) return;
+  switch (r->command) {
+    case kCmdText: drawTextCommand(ctx, *r); break;
+    case kCmdSText: drawSTextCommand(ctx, *r); break;
+    case kCmdCText:
+    case kCmdBText: drawBoxedTextCommand(ctx, *r); break;
+    case kCmdDText: drawDTextCommand(ctx, *r); break;
+    case kCmdLine:
+    case kCmdBox:
+    case kCmdEllipse:
+    case kCmdRoundBox:
+    case kCmdArc:
+    case kCmdPie: drawFigureCommand(ctx, *r); break;
+    case kCmdBarcode:
+    case kCmdBarcodeJan:
+    case kCmdBarcodeNw7:
+    case kCmdBarcodeItf:
+    case kCmdBarcodeCode39:
+    case kCmdBarcodeJan8:
+    case kCmdBarcodeUpce:
+    case kCmdBarcodePost:
+    case kCmdBarcodeCode128:
+    case kCmdBarcodeEan128:
+    case kCmdBarcodeQr: drawBarcodeCommand(ctx, *r); break;
+    case kCmdBmpFile:
+    case kCmdWallpaper: drawBitmapCommand(ctx, *r); break;
+    case kCmdInclude: break;  // done by the document while reading
+    case kCmdMove: move(ctx, *r); break;
+    case kCmdAlias: defineAlias(ctx.aliases, r->arg(1).text, r->arg(2).text); break;
+    case kCmdPColor: ctx.penColor = colourOf(*r); break;
+    case kCmdBColor: ctx.fillColor = colourOf(*r); break;
+    default: break;
+  }
+}
+
+}  // namespace tabulon::render

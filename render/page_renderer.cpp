@@ -1,0 +1,140 @@
+#include "render/page_renderer.h"
+
+#include "document/ruled_line.h"
+#include "render/alias.h"
+#include "render/coordinates.h"
+#include "render/extension_commands.h"
+#include "render/font_cache.h"
+#include "render/render_context.h"
+#include "render/text_line.h"
+
+namespace tabulon::render {
+namespace {
+
+constexpr unsigned char kRecordByte = 0x05;
+
+// The page draw in progress (single UI thread): a nested draw of another
+// page of the same document must not start.
+struct DrawInProgress {
+  const PageSource* source = nullptr;
+  int page = 0;
+};
+DrawInProgress gDrawing;
+
+class DrawGuard {
+ public:
+  DrawGuard(const PageSource* source, int page) : saved_(gDrawing) { gDrawing = {source, page}; }
+  ~DrawGuard() { gDrawing = saved_; }
+  DrawGuard(const DrawGuard&) = delete;
+  DrawGuard& operator=(const DrawGuard&) = delete;
+
+ private:
+  DrawInProgress saved_;
+};
+
+void completePage(PageSource& source, int page, bool showProgress) {
+  std::vector<std::string> lines = source.pageLines(page);
+  document::RuledLineSyntax syntax;
+  syntax.tabs = source.formSetting().Tabs;
+  syntax.escByte = source.escByte();
+  syntax.matchControl = [&source](std::string_view afterEsc) -> std::optional<std::size_t> {
+    const ControlCodeMatch m = source.matchControlCode(afterEsc);
+    if (m.entry < 0) return std::nullopt;
+    return m.used;
+  };
+  document::completeRuledLines(lines, syntax, showProgress ? source.progress() : nullptr);
+  source.replacePageLines(page, lines);
+}
+
+}  // namespace
+
+int escapementSign(SurfaceKind kind, bool ntFamily, bool reverseRotation) {
+  if (reverseRotation && kind != SurfaceKind::Preview) return -1;
+  if (kind == SurfaceKind::Screen) return 1;
+  if (kind == SurfaceKind::Printer && ntFamily) return 1;
+  return -1;
+}
+
+unsigned rotationAlignment(int rotation) {
+  switch (rotation) {
+    case 1: return kAlignBottom | kAlignLeft;
+    case 2: return kAlignBottom | kAlignRight;
+    case 3: return kAlignTop | kAlignRight;
+    default: return kAlignTop | kAlignLeft;
+  }
+}
+
+FontSpec selectTextFont(RenderContext& ctx) {
+  const RenderState& s = ctx.state;
+  FontKey key;
+  key.face = ctx.form.FontName;
+  key.height = saturate(static_cast<long long>(s.fontHeightUnit) * s.verticalFactor * ctx.zoom / 100);
+  key.width = saturate(static_cast<long long>(s.fontWidthUnit) * s.horizontalFactor * ctx.zoom / 100);
+  key.style = (s.bold ? kFontBold : 0u) | (s.italic ? kFontItalic : 0u);
+  key.escapement = s.rotation * 900 *
+                   escapementSign(ctx.kind, ctx.source.ntFamily(), ctx.source.reverseRotation());
+  const FontSpec font = ctx.source.fontCache().get(key);
+  ctx.surface.selectFont(font);
+  ctx.surface.setTextAlign(rotationAlignment(s.rotation));
+  return font;
+}
+
+void drawPage(Surface& surface, PageSource& source, const DrawOptions& options) {
+  // 1. Page in range, no unfinished draw of another page.
+  const int page = source.currentPage();
+  const int count = source.pageCount();
+  if (page <= 0 || page > count) return;
+  if (gDrawing.source == &source && gDrawing.page != 0 && gDrawing.page != page) {
+    source.setCurrentPage(gDrawing.page);
+    return;
+  }
+  DrawGuard guard(&source, page);
+
+  // 2. Reset the state of the draw.
+  RenderContext ctx(surface, source, options.kind, options.visibilityTest);
+  const document::FormSetting& form = ctx.form;
+  ctx.zoom = source.zoom();
+  ctx.page = page;
+  ctx.pageCount = count;
+  ctx.widthIndex = document::columnWidthIndex(form.FontKind, form.XPitch);
+  ctx.state = initialRenderState(form);
+  // LeftMargin columns of the form's own width: tenths of a column x 100
+  // converted to hundredths of an inch reads as thousandths.
+  ctx.leftMargin = static_cast<float>(document::convertCoordinate(
+      saturate(static_cast<long long>(form.LeftMargin) * 100), document::ConversionUnit::TenthColumn,
+      document::ConversionUnit::HundredthInch, ctx.widthIndex));
+  ctx.y = static_cast<float>(static_cast<long long>(form.UpMargin) * 20);
+  surface.setTextColor(Color::black());
+  surface.setTextAlign(kAlignTop | kAlignLeft);
+
+  // 3. Ruled-line completion, once per page.
+  if (form.LineConnect != 0 && !source.completionMark(page)) {
+    source.setCompletionMark(page);
+    completePage(source, page, options.kind == SurfaceKind::Screen);
+  }
+
+  // 4. Background mode and the text font.
+  surface.setBackgroundMode(BackgroundMode::Transparent);
+  const FontSpec previousFont = surface.currentFont();
+  ctx.pageFont = selectTextFont(ctx);
+
+  // 5. The lines in order.
+  const unsigned char ext = source.extByte();
+  for (const std::string& stored : source.pageLines(page)) {
+    const std::string line = expandAliases(stored, ctx);
+    if (line.size() >= 2 && static_cast<unsigned char>(line[0]) == ext &&
+        static_cast<unsigned char>(line[1]) == ext)
+      continue;  // a comment line: invisible, takes no space
+    if (!line.empty() && static_cast<unsigned char>(line[0]) == kRecordByte) {
+      executeCommand(ctx, line);
+      continue;
+    }
+    const int factor = drawTextLine(ctx, line);
+    ctx.y += static_cast<float>(static_cast<long long>(factor) * ctx.state.linePitch);
+  }
+
+  // 6. The font selected before.
+  surface.selectFont(previousFont);
+}
+
+}  // namespace tabulon::render
