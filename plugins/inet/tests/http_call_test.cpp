@@ -264,5 +264,18 @@ TEST_F(Https, FetchedOverTlsWithTheCertificateChecked) {
   EXPECT_EQ(r.result, -5);
 }
 
+TEST_F(Https, ThroughAProxy) {
+  ServerProcess server("http_server.py", {*dir_ / "rec.jsonl", "--tls", *dir_ / "cert.pem", *dir_ / "key.pem"});
+  ServerProcess proxy("http_server.py", {*dir_ / "proxy.jsonl", "--proxy"});
+  const std::string target = "127.0.0.1:" + std::to_string(server.port());
+  ::setenv("NETORA_CA_FILE", (*dir_ / "cert.pem").c_str(), 1);
+  const auto r = Netora::get().http("https://" + target + "/tunnel.htm", "127.0.0.1:" + std::to_string(proxy.port()),
+                                    "", "");
+  ::unsetenv("NETORA_CA_FILE");
+  EXPECT_EQ(r.result, 0);
+  EXPECT_EQ(r.text, "ok:GET /tunnel.htm");
+  EXPECT_NE(readFile(*dir_ / "proxy.jsonl").find("CONNECT " + target), std::string::npos);
+}
+
 }  // namespace
 }  // namespace netora::testing
