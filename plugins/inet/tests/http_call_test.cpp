@@ -115,6 +115,12 @@ TEST_F(HttpCall, QueryWithoutPostDataIsAnEncodedGet) {
       << lines[0];
 }
 
+TEST_F(HttpCall, SpacesAndNonAsciiInThePathAreEscaped) {
+  const auto r = netora_.http(base_ + "/a b/日本.htm", "", "", "");
+  EXPECT_EQ(r.result, 0);
+  EXPECT_EQ(r.text, "ok:GET /a%20b/%E6%97%A5%E6%9C%AC.htm");
+}
+
 TEST_F(HttpCall, PostDataIsPostedAndTheQueryDropped) {
   const std::string value = netora_.repAmp("R&D");
   const auto r = netora_.http(base_ + "/post.cgi?dropped=1", "", "dept=" + value + "&n=1 2", "");
