@@ -66,6 +66,8 @@ QWidget* windowByHandle(int32_t handle) {
 }
 
 uint32_t titleBitsOf(const QWidget* window) {
+  const QVariant kept = window->property(kTitleStyleProperty);
+  if (kept.isValid()) return kept.toUInt();
   const Qt::WindowFlags flags = window->windowFlags();
   const bool custom = flags.testFlag(Qt::CustomizeWindowHint);
   uint32_t bits = 0;
@@ -77,13 +79,18 @@ uint32_t titleBitsOf(const QWidget* window) {
 }
 
 void setTitleBits(QWidget* window, uint32_t bits) {
+  window->setProperty(kTitleStyleProperty, bits);
+  // As on the host's platform, the buttons of the title bar need the system
+  // menu, and everything needs the caption.
+  const bool caption = (bits & kCaption) != 0;
+  const bool menu = caption && (bits & kSysMenu) != 0;
   Qt::WindowFlags flags = window->windowFlags();
   flags |= Qt::CustomizeWindowHint;
-  flags.setFlag(Qt::WindowTitleHint, (bits & kCaption) != 0);
-  flags.setFlag(Qt::WindowSystemMenuHint, (bits & kSysMenu) != 0);
-  flags.setFlag(Qt::WindowCloseButtonHint, (bits & kSysMenu) != 0);
-  flags.setFlag(Qt::WindowMinimizeButtonHint, (bits & kMinimizeBox) != 0);
-  flags.setFlag(Qt::WindowMaximizeButtonHint, (bits & kMaximizeBox) != 0);
+  flags.setFlag(Qt::WindowTitleHint, caption);
+  flags.setFlag(Qt::WindowSystemMenuHint, menu);
+  flags.setFlag(Qt::WindowCloseButtonHint, menu);
+  flags.setFlag(Qt::WindowMinimizeButtonHint, menu && (bits & kMinimizeBox) != 0);
+  flags.setFlag(Qt::WindowMaximizeButtonHint, menu && (bits & kMaximizeBox) != 0);
   if (flags == window->windowFlags()) {
     window->show();
     return;

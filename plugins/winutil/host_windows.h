@@ -24,6 +24,9 @@ constexpr uint32_t kMinimizeBox = 0x00020000;
 constexpr uint32_t kMaximizeBox = 0x00010000;
 constexpr uint32_t kTitleBits = kCaption | kSysMenu | kMinimizeBox | kMaximizeBox;
 
+// The bits last set are kept in the window's "titleStyle" property, since
+// Qt cannot show every combination (no buttons without the system menu).
+constexpr const char* kTitleStyleProperty = "titleStyle";
 uint32_t titleBitsOf(const QWidget* window);
 // Sets the window's title-bar hints from the bits, then applies the
 // change: the same size, position and stacking, and the window shown.
