@@ -248,3 +248,83 @@ TEST(Draw, VeryLongDataDrawsWithoutAHugeImage) {
 
 }  // namespace
 }  // namespace tabulon::barcode
+
+namespace tabulon::barcode {
+namespace {
+
+// Every type with empty data, each single byte value and all 256 values in
+// one data: never a crash, and the documented outcome.
+TEST(DrawBadInput, EveryByteValueAndEmptyData) {
+  std::string all;
+  for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
+  auto refused = [](BarcodeType t, std::string_view d) {
+    switch (t) {
+      case BarcodeType::JAN: return d.size() != 12;
+      case BarcodeType::JAN8:
+      case BarcodeType::UPCE: return d.size() != 7;
+      case BarcodeType::ITF: return d.size() % 2 == 0 || !(d.size() == 1 && d[0] >= '0' && d[0] <= '9');
+      default: return false;
+    }
+  };
+  for (int t = 0; t < 10; ++t) {
+    const auto type = static_cast<BarcodeType>(t);
+    std::vector<std::string> inputs = {"", all};
+    for (int b = 0; b < 256; ++b) inputs.emplace_back(1, static_cast<char>(b));
+    for (const std::string& d : inputs) {
+      for (bool vector : {false, true}) {
+        auto p = page(120, 40);
+        p.setVector(vector);
+        const render::Size n = barcodeNaturalSize(type, d, 3, 1);
+        EXPECT_GE(n.cx, 0);
+        EXPECT_EQ(drawBarcode(p, 0, 0, 120, -40, type, d, vector ? 1 : 3, 1), !refused(type, d))
+            << t << " size " << d.size();
+      }
+    }
+  }
+}
+
+}  // namespace
+}  // namespace tabulon::barcode
+
+namespace tabulon::barcode {
+namespace {
+
+// An image surface whose text has an anti-aliased box edge (a blend of the
+// fill and white) and coloured glyph fringes, as real font rendering may.
+class SmudgedText : public RasterSurface {
+ public:
+  using RasterSurface::RasterSurface;
+  void textOut(int x, int y, std::string_view text) override {
+    RasterSurface::textOut(x, y, text);
+    const render::Rect box = texts.back().box;
+    for (int py = -box.top; py < -box.bottom; ++py) {
+      if (box.left > 0) setPixel(box.left - 1, py, 0xFFFF90FFu);   // pink edge
+      setPixel(box.left + 3, py, 0xFF605A70u);                     // tinted fringe
+    }
+  }
+};
+
+class SmudgingPage : public RasterSurface {
+ public:
+  using RasterSurface::RasterSurface;
+  std::unique_ptr<render::ImageSurface> createImageSurface(int width, int height) override {
+    return std::make_unique<SmudgedText>(width, height);
+  }
+};
+
+TEST(DrawText, ModeOneNeverPutsColourOnThePage) {
+  for (bool vector : {false, true}) {
+    SmudgingPage p(190 + 2 * kMargin, 50 + 2 * kMargin, 1.0, kMargin, kMargin);
+    p.setVector(vector);
+    ASSERT_TRUE(drawBarcode(p, 0, 0, 190, -50, BarcodeType::JAN, "490123456789", 1));
+    for (uint32_t px : p.pixels()) {
+      const uint32_t r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+      ASSERT_TRUE(r == g && g == b) << std::hex << px;
+    }
+    // The glyphs are there, in grey.
+    EXPECT_NE(pixelRow(p, kMargin + 40).find('#'), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tabulon::barcode

@@ -13,6 +13,7 @@ namespace tabulon::barcode::test {
 struct Decoded {
   zbar::zbar_symbol_type_t type;
   std::string data;
+  bool gs1 = false;  // zbar saw the leading FNC1 of GS1-128
 };
 
 inline std::vector<Decoded> decodeAll(const RasterSurface& s) {
@@ -40,7 +41,8 @@ inline std::vector<Decoded> decodeAll(const RasterSurface& s) {
   for (const zbar::zbar_symbol_t* sym = zbar::zbar_image_first_symbol(image); sym != nullptr;
        sym = zbar::zbar_symbol_next(sym)) {
     out.push_back({zbar::zbar_symbol_get_type(sym),
-                   std::string(zbar::zbar_symbol_get_data(sym), zbar::zbar_symbol_get_data_length(sym))});
+                   std::string(zbar::zbar_symbol_get_data(sym), zbar::zbar_symbol_get_data_length(sym)),
+                   (zbar::zbar_symbol_get_modifiers(sym) & (1u << zbar::ZBAR_MOD_GS1)) != 0});
   }
   zbar::zbar_image_destroy(image);
   zbar::zbar_image_scanner_destroy(scanner);

@@ -18,6 +18,13 @@ std::string foldAscii(std::string s) {
   return s;
 }
 
+std::string upperAscii(std::string s) {
+  for (char& c : s) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return s;
+}
+
 bool exists(const std::string& path) {
   struct stat st;
   return lstat(path.c_str(), &st) == 0;
@@ -108,8 +115,9 @@ std::vector<DirEntry> listDirectory(const std::string& nativeDirectory) {
     entries.push_back(std::move(entry));
   }
   closedir(dir);
+  // The host's file system lists names in upper-case order.
   std::sort(entries.begin(), entries.end(), [](const DirEntry& a, const DirEntry& b) {
-    const std::string fa = foldAscii(a.nativeName), fb = foldAscii(b.nativeName);
+    const std::string fa = upperAscii(a.nativeName), fb = upperAscii(b.nativeName);
     return fa != fb ? fa < fb : a.nativeName < b.nativeName;
   });
   return entries;

@@ -146,3 +146,17 @@ TEST(BindTableCheck, UnusableTablesAreRefused) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(HostUiFallback, WithoutAHookQuestionsTakeTheirDefaultOnStderr) {
+  auto library = loadSample();
+  std::vector<brimble::HostArgument> none;
+  ::testing::internal::CaptureStderr();
+  const auto result = brimble::callEntry(*library.table().find("Ask"), none);
+  const std::string err = ::testing::internal::GetCapturedStderr();
+  EXPECT_EQ(std::get<brimble::CallResult>(result).number, 0);
+  EXPECT_EQ(err, "[Sample] question: Continue? -> No\n");
+}
+
+}  // namespace

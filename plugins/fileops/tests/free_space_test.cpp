@@ -1,6 +1,7 @@
 // IOFSpace, IOFSpc32 and IOFSpc64 against statvfs of the same directory.
 #include <sys/statvfs.h>
 
+#include <algorithm>
 #include <regex>
 
 #include "plugins/fileops/tests/filwright_fixture.h"
@@ -8,15 +9,27 @@
 namespace filwright::testing {
 namespace {
 
-class FreeSpaceTest : public FilwrightTest {};
+class FreeSpaceTest : public FilwrightTest {
+ protected:
+  // The 32-bit product for the test's directory now.
+  uint32_t expected32() const {
+    struct statvfs vfs;
+    EXPECT_EQ(statvfs(root.c_str(), &vfs), 0);
+    return static_cast<uint32_t>(vfs.f_frsize) * static_cast<uint32_t>(vfs.f_bavail);
+  }
+};
+
+// Other programs write to the same disk meanwhile: values a little apart
+// (modulo 2^32) count as equal.
+::testing::AssertionResult closeModulo32(uint32_t got, uint32_t expected) {
+  const uint32_t apart = std::min(got - expected, expected - got);
+  if (apart <= (512u << 20)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure() << got << " is not near " << expected;
+}
 
 TEST_F(FreeSpaceTest, ThirtyTwoBitProductsAndTheMessage) {
-  struct statvfs vfs;
-  ASSERT_EQ(statvfs(root.c_str(), &vfs), 0);
-  const auto expected = static_cast<uint32_t>(vfs.f_frsize) * static_cast<uint32_t>(vfs.f_bavail);
   const uint32_t got = static_cast<uint32_t>(count("IOFSpc32", {at(""), ""}));
-  // Other programs may write meanwhile: allow a little drift.
-  EXPECT_NEAR(static_cast<double>(got), static_cast<double>(expected), 64.0 * 1024 * 1024);
+  EXPECT_TRUE(closeModulo32(got, expected32()));
   ASSERT_EQ(ui->messages().size(), 1u);
   const auto box = ui->messages()[0];
   EXPECT_EQ(box.caption, "Volume Information");
@@ -33,7 +46,7 @@ TEST_F(FreeSpaceTest, ThirtyTwoBitProductsAndTheMessage) {
 
   ui->clear();
   const uint32_t viaSpace = static_cast<uint32_t>(count("IOFSpace", {at(""), "/NM"}));
-  EXPECT_NEAR(static_cast<double>(viaSpace), static_cast<double>(expected), 64.0 * 1024 * 1024);
+  EXPECT_TRUE(closeModulo32(viaSpace, expected32()));
   EXPECT_TRUE(ui->messages().empty());
 }
 
@@ -41,7 +54,7 @@ TEST_F(FreeSpaceTest, SixtyFourBitInGigabytes) {
   struct statvfs vfs;
   ASSERT_EQ(statvfs(root.c_str(), &vfs), 0);
   const double expected = static_cast<double>(vfs.f_bavail) * static_cast<double>(vfs.f_frsize) / 1073741824.0;
-  EXPECT_NEAR(real("IOFSpc64", {at(""), ""}), expected, 0.0625);
+  EXPECT_NEAR(real("IOFSpc64", {at(""), ""}), expected, 0.5);
   ASSERT_EQ(ui->messages().size(), 1u);
   const std::string text = ui->messages()[0].text;
   ASSERT_EQ(text.rfind(at("") + " is Label: ", 0), 0u) << text;

@@ -5,15 +5,19 @@ line in the record file. Paths:
   /redirect/...      302 to /size/10/redirected.txt
   /stall/...         reads the request and never answers
   /endless/...       200 without a length, bytes until the client goes away
+  /file/NAME         the file NAME of the --files directory (for benchmarks)
   anything else      200 "ok:" + method + " " + target
 With --proxy it is a forwarding proxy instead: absolute-URI requests are
-recorded and passed on to their origin. With --tls CERT KEY it speaks HTTPS.
+recorded and passed on to their origin, CONNECT requests are recorded and
+tunnelled. With --tls CERT KEY it speaks HTTPS.
 """
 import argparse
 import http.client
 import http.server
 import json
 import os
+import select
+import socket
 import socketserver
 import ssl
 import sys
@@ -38,6 +42,7 @@ class Handler(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
     record_path = None
     proxy = False
+    files = None
 
     def log_message(self, *args):
         pass
@@ -78,6 +83,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
             if len(parts) >= 3 and parts[2] == "long":
                 text = text * 1000
             return self.send(code, text)
+        if len(parts) == 2 and parts[0] == "file" and self.files:
+            path = os.path.join(self.files, os.path.basename(parts[1]))
+            with open(path, "rb") as f:
+                size = os.fstat(f.fileno()).st_size
+                self.send_response(200)
+                self.send_header("Content-Type", "application/octet-stream")
+                self.send_header("Content-Length", str(size))
+                self.end_headers()
+                self.wfile.flush()
+                self.connection.sendfile(f)
+            return
         if parts and parts[0] == "redirect":
             self.send_response(302)
             self.send_header("Location", "/size/10/redirected.txt")
@@ -112,6 +128,32 @@ class Handler(http.server.BaseHTTPRequestHandler):
         self.send(resp.status, data, resp.getheader("Content-Type", "text/plain"))
         conn.close()
 
+    def do_CONNECT(self):
+        self.record(b"")
+        host, _, port = self.path.rpartition(":")
+        try:
+            upstream = socket.create_connection((host, int(port)), timeout=30)
+        except OSError:
+            return self.send(502, b"cannot connect")
+        self.send_response(200, "Connection established")
+        self.end_headers()
+        self.wfile.flush()
+        peers = {self.connection: upstream, upstream: self.connection}
+        try:
+            while True:
+                ready, _, _ = select.select(list(peers), [], [], 60)
+                if not ready:
+                    break
+                for sock in ready:
+                    data = sock.recv(65536)
+                    if not data:
+                        raise EOFError
+                    peers[sock].sendall(data)
+        except (EOFError, OSError):
+            pass
+        upstream.close()
+        self.close_connection = True
+
     do_GET = handle_any
     do_POST = handle_any
 
@@ -126,10 +168,12 @@ def main():
     ap.add_argument("record")
     ap.add_argument("--proxy", action="store_true")
     ap.add_argument("--tls", nargs=2, metavar=("CERT", "KEY"))
+    ap.add_argument("--files")
     ap.add_argument("--lifetime", type=float, default=240)
     args = ap.parse_args()
     Handler.record_path = args.record
     Handler.proxy = args.proxy
+    Handler.files = args.files
     open(args.record, "a").close()
     server = Server(("127.0.0.1", 0), Handler)
     if args.tls:
