@@ -145,8 +145,20 @@ std::optional<TextLayer> drawTextLayer(Surface& target, const Symbol& s) {
   image->setTextColor(Color::black());
   image->setTextAlign(render::kAlignCenter | render::kAlignBottom);
   image->textOut(w / 2, -kTextBottom, s.text);
-  const Bitmap b = image->image();
+  Bitmap b = image->image();
   if (b.width != w || b.height != h || b.pixels.size() != static_cast<size_t>(w) * h) return std::nullopt;
+  // The text is black on white: any pixel tinted towards the fill colour
+  // (an anti-aliased edge of the box) counts as untouched, every other one
+  // becomes its grey, so no colour reaches the page.
+  for (uint32_t& p : b.pixels) {
+    const int r = (p >> 16) & 0xFF, g = (p >> 8) & 0xFF, bl = p & 0xFF;
+    if (g + 8 < r && g + 8 < bl) {
+      p = 0xFF000000u | kUntouchedRgb;
+    } else {
+      const auto grey = static_cast<uint32_t>((r + g + bl) / 3);
+      p = 0xFF000000u | grey << 16 | grey << 8 | grey;
+    }
+  }
 
   int left = w, right = -1, top = h, bottom = -1;
   for (int y = 0; y < h; ++y) {

@@ -175,6 +175,12 @@ const std::array<FormSettingField, 25> kFormSettingFields{{
     {"RegPos", "RegPos", FieldKind::Coordinates, false, 0, 0, nullptr, nullptr},
 }};
 
+const FormSettingField* formSettingField(std::string_view profileKey) {
+  for (const FormSettingField& f : kFormSettingFields)
+    if (profileKey == f.profileKey) return &f;
+  return nullptr;
+}
+
 std::int32_t storedValue(const FormSettingField& field, std::int32_t value) {
   if (field.kind == FieldKind::Flag) return value != 0 ? 1 : 0;
   if (field.forced) return std::clamp(value, field.min, field.max);
@@ -262,6 +268,14 @@ bool writeFormSetting(Profile& profile, std::string_view section, const FormSett
       if (!ok) return false;
     }
     return true;
+  });
+}
+
+bool writeRegisteredCoordinates(Profile& profile, std::string_view section, std::int32_t formLines,
+                                const RegisteredCoordinates& slots) {
+  return profile.transaction([&] {
+    return profile.writeInt(section, "FormLines", storedValue(*formSettingField("FormLines"), formLines)) &&
+           profile.writeString(section, "RegPos", formatRegPos(slots));
   });
 }
 

@@ -177,6 +177,9 @@ struct FormSettingField {
 // Every field, in the order of the settings file.
 extern const std::array<FormSettingField, 25> kFormSettingFields;
 
+// The field with the given profile key; nullptr when there is none.
+const FormSettingField* formSettingField(std::string_view profileKey);
+
 // The value written to the profile for an integer field: flags become 0 or
 // 1, forced integers are clamped into their store range.
 std::int32_t storedValue(const FormSettingField& field, std::int32_t value);
@@ -202,6 +205,12 @@ bool writeFormSetting(Profile& profile, std::string_view section, const FormSett
 
 // Removes the section and all its entries.
 bool deleteFormSetting(Profile& profile, std::string_view section);
+
+// Writes FormLines (forced into its range) and the coordinate list as one
+// RegPos string into the section, creating it if needed, in one
+// transaction; coordinate registration stores only these two.
+bool writeRegisteredCoordinates(Profile& profile, std::string_view section, std::int32_t formLines,
+                                const RegisteredCoordinates& slots);
 
 // True when the section holds a FormLines entry (it exists as a setting).
 bool sectionIsSetting(Profile& profile, std::string_view section);

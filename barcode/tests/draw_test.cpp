@@ -285,3 +285,46 @@ TEST(DrawBadInput, EveryByteValueAndEmptyData) {
 
 }  // namespace
 }  // namespace tabulon::barcode
+
+namespace tabulon::barcode {
+namespace {
+
+// An image surface whose text has an anti-aliased box edge (a blend of the
+// fill and white) and coloured glyph fringes, as real font rendering may.
+class SmudgedText : public RasterSurface {
+ public:
+  using RasterSurface::RasterSurface;
+  void textOut(int x, int y, std::string_view text) override {
+    RasterSurface::textOut(x, y, text);
+    const render::Rect box = texts.back().box;
+    for (int py = -box.top; py < -box.bottom; ++py) {
+      if (box.left > 0) setPixel(box.left - 1, py, 0xFFFF90FFu);   // pink edge
+      setPixel(box.left + 3, py, 0xFF605A70u);                     // tinted fringe
+    }
+  }
+};
+
+class SmudgingPage : public RasterSurface {
+ public:
+  using RasterSurface::RasterSurface;
+  std::unique_ptr<render::ImageSurface> createImageSurface(int width, int height) override {
+    return std::make_unique<SmudgedText>(width, height);
+  }
+};
+
+TEST(DrawText, ModeOneNeverPutsColourOnThePage) {
+  for (bool vector : {false, true}) {
+    SmudgingPage p(190 + 2 * kMargin, 50 + 2 * kMargin, 1.0, kMargin, kMargin);
+    p.setVector(vector);
+    ASSERT_TRUE(drawBarcode(p, 0, 0, 190, -50, BarcodeType::JAN, "490123456789", 1));
+    for (uint32_t px : p.pixels()) {
+      const uint32_t r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+      ASSERT_TRUE(r == g && g == b) << std::hex << px;
+    }
+    // The glyphs are there, in grey.
+    EXPECT_NE(pixelRow(p, kMargin + 40).find('#'), std::string::npos);
+  }
+}
+
+}  // namespace
+}  // namespace tabulon::barcode

@@ -82,6 +82,19 @@ TEST(FormSettingStore, PrinterDataFollowsItsSize) {
   }
 }
 
+TEST(FormSettingStore, RegistrationWritesOnlyLinesAndCoordinates) {
+  auto profile = Profile::openInMemory();
+  RegisteredCoordinates slots{};
+  slots[12] = {345, CoordinateUnit::Millimetre, 67, CoordinateUnit::Inch};
+  ASSERT_TRUE(writeRegisteredCoordinates(*profile, "Config\\R.TXT", 120, slots));
+  EXPECT_EQ(profile->entryNames("Config\\R.TXT"), (std::vector<std::string>{"FormLines", "RegPos"}));
+  const FormSetting r = readFormSetting(*profile, "Config\\R.TXT");
+  EXPECT_EQ(r.FormLines, 99);
+  EXPECT_EQ(r.RegPos, slots);
+  EXPECT_EQ(r.FormWords, 80);
+  EXPECT_TRUE(sectionIsSetting(*profile, "Config\\R.TXT"));
+}
+
 TEST(FormSettingStore, DeleteRemovesTheSection) {
   auto profile = Profile::openInMemory();
   ASSERT_TRUE(writeFormSetting(*profile, "Config\\D", FormSetting{}));

@@ -21,5 +21,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static std::unique_ptr<Profile> profile = Profile::openInMemory();
   const ImportResult r = importSettings(*profile, "Fuzz", bytes);
   if (!r.ok || r.imported.size() != parsed.sections.size()) std::abort();
+  profile->deleteSection("Fuzz");  // keep the store small across runs
   return 0;
 }

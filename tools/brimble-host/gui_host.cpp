@@ -203,6 +203,7 @@ QJsonObject windowJson(const QWidget* w) {
                 : s.testFlag(Qt::WindowMaximized) ? "maximized"
                                                   : "normal"},
       {"geometry", rectJson(w->geometry())},
+      {"frameGeometry", rectJson(w->frameGeometry())},
       {"titleBar", !custom || f.testFlag(Qt::WindowTitleHint)},
       {"systemMenu", !custom || f.testFlag(Qt::WindowSystemMenuHint)},
       {"minimizeBox", !custom || f.testFlag(Qt::WindowMinimizeButtonHint)},

@@ -256,6 +256,20 @@ TEST_F(Ftp, ServersWithoutMlsdAreListedWithList) {
   EXPECT_FALSE(std::filesystem::exists(root_ + "/pub"));
 }
 
+TEST_F(Ftp, ProxyTunnelsTheSession) {
+  serverFile("pub/a.txt", "alpha");
+  writeFile(local_ + "/up.txt", "upload");
+  const std::string proxyRecord = dir_ / "proxy.jsonl";
+  ServerProcess proxy("http_server.py", {proxyRecord, "--proxy"});
+  const std::string proxyName = "127.0.0.1:" + std::to_string(proxy.port());
+  EXPECT_EQ(netora_.ftpGet(host_, "alice", "secret", proxyName, local_, "pub/*.txt", 0), 0);
+  EXPECT_EQ(readFile(local_ + "/a.txt"), "alpha");
+  EXPECT_EQ(netora_.ftpPut(host_, "alice", "secret", proxyName, local_ + "/up.txt", "in", 0), 0);
+  EXPECT_EQ(readFile(root_ + "/in/up.txt"), "upload");
+  const std::string log = readFile(proxyRecord);
+  EXPECT_NE(log.find("\"line\": \"CONNECT " + host_ + " HTTP/1.1\""), std::string::npos) << log;
+}
+
 TEST_F(Ftp, StalledServerTimesOut) {
   ServerProcess stall("stall_server.py", {});
   ::setenv("NETORA_TIMEOUT", "2", 1);
