@@ -16,14 +16,14 @@ constexpr unsigned char kRecordByte = 0x05;
 // The page draw in progress (single UI thread): a nested draw of another
 // page of the same document must not start.
 struct DrawInProgress {
-  const PageSource* source = nullptr;
+  const void* document = nullptr;
   int page = 0;
 };
 DrawInProgress gDrawing;
 
 class DrawGuard {
  public:
-  DrawGuard(const PageSource* source, int page) : saved_(gDrawing) { gDrawing = {source, page}; }
+  DrawGuard(const void* document, int page) : saved_(gDrawing) { gDrawing = {document, page}; }
   ~DrawGuard() { gDrawing = saved_; }
   DrawGuard(const DrawGuard&) = delete;
   DrawGuard& operator=(const DrawGuard&) = delete;
@@ -84,11 +84,11 @@ void drawPage(Surface& surface, PageSource& source, const DrawOptions& options) 
   const int page = source.currentPage();
   const int count = source.pageCount();
   if (page <= 0 || page > count) return;
-  if (gDrawing.source == &source && gDrawing.page != 0 && gDrawing.page != page) {
+  if (gDrawing.document == source.identity() && gDrawing.page != 0 && gDrawing.page != page) {
     source.setCurrentPage(gDrawing.page);
     return;
   }
-  DrawGuard guard(&source, page);
+  DrawGuard guard(source.identity(), page);
 
   // 2. Reset the state of the draw.
   RenderContext ctx(surface, source, options.kind, options.visibilityTest);
