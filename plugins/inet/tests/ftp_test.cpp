@@ -270,6 +270,26 @@ TEST_F(Ftp, ProxyTunnelsTheSession) {
   EXPECT_NE(log.find("\"line\": \"CONNECT " + host_ + " HTTP/1.1\""), std::string::npos) << log;
 }
 
+TEST_F(Ftp, NullArgumentsAreTakenAsEmpty) {
+  using GetFn = int32_t* (*)(char*, char*, char*, char*, char*, char*, int32_t*);
+  using DelFn = int32_t* (*)(char*, char*, char*, char*, char*, int32_t*);
+  auto getFn = reinterpret_cast<GetFn>(netora_.library().symbol("ftp_get"));
+  auto putFn = reinterpret_cast<GetFn>(netora_.library().symbol("ftp_put"));
+  auto delFn = reinterpret_cast<DelFn>(netora_.library().symbol("ftp_del"));
+  ASSERT_TRUE(getFn && putFn && delFn);
+  EXPECT_EQ(*getFn(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 3);
+  EXPECT_EQ(*putFn(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
+  EXPECT_EQ(*delFn(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 3);
+  std::string host = host_, user = "alice", password = "secret";
+  serverFile("a.txt", "a");
+  const std::string old = std::filesystem::current_path();
+  std::filesystem::current_path(local_);
+  std::string files = "a.txt";
+  EXPECT_EQ(*getFn(host.data(), user.data(), password.data(), nullptr, nullptr, files.data(), nullptr), 0);
+  std::filesystem::current_path(old);
+  EXPECT_EQ(readFile(local_ + "/a.txt"), "a");
+}
+
 TEST_F(Ftp, StalledServerTimesOut) {
   ServerProcess stall("stall_server.py", {});
   ::setenv("NETORA_TIMEOUT", "2", 1);
