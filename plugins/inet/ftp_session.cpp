@@ -57,8 +57,10 @@ FtpSession::~FtpSession() {
 
 void FtpSession::prepare(const std::string& serverPath) {
   curl_easy_reset(curl_);
-  applySessionOptions(curl_, settings_, "", login_.proxy);
-  if (!login_.proxy.empty()) curl_easy_setopt(curl_, CURLOPT_HTTPPROXYTUNNEL, 1L);
+  const std::string proxy = proxyFor(login_.proxy, "ftp");
+  applySessionOptions(curl_, settings_, "", proxy);
+  // Through a proxy the control and the data connections are tunnelled.
+  if (!proxy.empty()) curl_easy_setopt(curl_, CURLOPT_HTTPPROXYTUNNEL, 1L);
   curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(curl_, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
   if (!login_.user.empty()) {

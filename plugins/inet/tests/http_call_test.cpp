@@ -115,6 +115,12 @@ TEST_F(HttpCall, QueryWithoutPostDataIsAnEncodedGet) {
       << lines[0];
 }
 
+TEST_F(HttpCall, SpacesAndNonAsciiInThePathAreEscaped) {
+  const auto r = netora_.http(base_ + "/a b/日本.htm", "", "", "");
+  EXPECT_EQ(r.result, 0);
+  EXPECT_EQ(r.text, "ok:GET /a%20b/%E6%97%A5%E6%9C%AC.htm");
+}
+
 TEST_F(HttpCall, PostDataIsPostedAndTheQueryDropped) {
   const std::string value = netora_.repAmp("R&D");
   const auto r = netora_.http(base_ + "/post.cgi?dropped=1", "", "dept=" + value + "&n=1 2", "");
@@ -178,6 +184,24 @@ TEST_F(HttpCall, BadUrlsAndLocalPaths) {
   writeFile(dir_ / "file", "x");
   // The save directory cannot be made: a file stands in the way.
   EXPECT_EQ(netora_.http(base_ + "/size/10/a.bin", "", "", dir_ / "file/sub/").result, -12);
+}
+
+TEST_F(HttpCall, NullArgumentsAreTakenAsEmpty) {
+  using HttpFn = void (*)(char*, char*, char*, char*, char*, int32_t*);
+  using RepAmpFn = char* (*)(char*);
+  using LogOnFn = int32_t* (*)(char*, int32_t*, int32_t*);
+  auto http = reinterpret_cast<HttpFn>(netora_.library().symbol("http_call"));
+  auto amp = reinterpret_cast<RepAmpFn>(netora_.library().symbol("rep_amp"));
+  auto logOn = reinterpret_cast<LogOnFn>(netora_.library().symbol("log_on"));
+  ASSERT_TRUE(http && amp && logOn);
+  int32_t result = 99;
+  http(nullptr, nullptr, nullptr, nullptr, nullptr, &result);
+  EXPECT_EQ(result, -2);
+  std::string url = base_ + "/null.htm";
+  http(url.data(), nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(recorded(record_).size(), 1u);
+  EXPECT_STREQ(amp(nullptr), "");
+  EXPECT_EQ(*logOn(nullptr, nullptr, nullptr), 1);
 }
 
 TEST_F(HttpCall, StalledServerTimesOut) {

@@ -2,7 +2,8 @@
 (password "secret") with full rights. Every command line is recorded in the
 record file (the password as "****"). --no-mlsd makes it an old server that
 only knows LIST. A directory named "hostile" lists names that try to leave
-the client's directory, beside one ordinary file "good.txt".
+the client's directory, beside one ordinary file "good.txt"; a directory
+named "broken" breaks off its listing half way.
 """
 import argparse
 import os
@@ -20,6 +21,19 @@ HOSTILE_NAMES = ["..", "../escaped.txt", "/tmp/absolute.txt", "sub/../../up.txt"
                  "bad\x01name.txt"]
 
 
+class BreakingProducer(object):
+    """Gives one block of a listing, then fails like a lost connection."""
+
+    def __init__(self, first):
+        self.first = first
+
+    def more(self):
+        if self.first is None:
+            raise OSError("listing broke off")
+        data, self.first = self.first, None
+        return data
+
+
 class RecordingHandler(FTPHandler):
     record_path = None
 
@@ -32,7 +46,14 @@ class RecordingHandler(FTPHandler):
     def _hostile(self, path):
         return os.path.basename(path.rstrip("/")) == "hostile"
 
+    def _broken(self, path):
+        return os.path.basename(path.rstrip("/")) == "broken"
+
     def ftp_MLSD(self, path):
+        if self._broken(path):
+            self.push_dtp_data(BreakingProducer(b"type=file;size=1; one.txt\r\n" * 50),
+                               isproducer=True, cmd="MLSD")
+            return path
         if self._hostile(path):
             lines = ["type=file;size=3; %s\r\n" % n for n in HOSTILE_NAMES]
             lines.append("type=dir; ..\r\n")
