@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -182,10 +183,14 @@ std::optional<TextLayer> drawTextLayer(Surface& target, const Symbol& s) {
   return t;
 }
 
-// The destination with left < right and top > bottom (y upward).
+// The destination with left < right and top > bottom (y upward); a far
+// edge beyond the int range is held at its end.
 Rect normalised(int x, int y, int width, int height) {
-  return Rect{std::min(x, x + width), std::max(y, y + height), std::max(x, x + width),
-              std::min(y, y + height)};
+  auto edge = [](int a, int extent) {
+    return static_cast<int>(std::clamp<int64_t>(int64_t{a} + extent, INT_MIN, INT_MAX));
+  };
+  const int x2 = edge(x, width), y2 = edge(y, height);
+  return Rect{std::min(x, x2), std::max(y, y2), std::max(x, x2), std::min(y, y2)};
 }
 
 // Maps image columns and rows onto the destination, on the device's pixel
