@@ -183,13 +183,15 @@ std::optional<TextLayer> drawTextLayer(Surface& target, const Symbol& s) {
   return t;
 }
 
+// a + b, held to the int range.
+int saturatedAdd(int a, int b) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, INT_MIN, INT_MAX));
+}
+
 // The destination with left < right and top > bottom (y upward); a far
 // edge beyond the int range is held at its end.
 Rect normalised(int x, int y, int width, int height) {
-  auto edge = [](int a, int extent) {
-    return static_cast<int>(std::clamp<int64_t>(int64_t{a} + extent, INT_MIN, INT_MAX));
-  };
-  const int x2 = edge(x, width), y2 = edge(y, height);
+  const int x2 = saturatedAdd(x, width), y2 = saturatedAdd(y, height);
   return Rect{std::min(x, x2), std::max(y, y2), std::max(x, x2), std::min(y, y2)};
 }
 
@@ -299,7 +301,7 @@ void drawTargetText(Surface& target, const Rect& dest, std::string_view text, in
   target.setTextColor(Color::black());
   if (mode & 1) {
     const int textHeight = target.measureText(text).cy;
-    target.fillRect(Rect{dest.left, dest.bottom + textHeight, dest.right + 1, dest.bottom},
+    target.fillRect(Rect{dest.left, saturatedAdd(dest.bottom, textHeight), saturatedAdd(dest.right, 1), dest.bottom},
                     Brush{Brush::Style::Solid, Color::white()});
   }
   Rect r = dest;
