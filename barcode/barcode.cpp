@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -182,10 +183,16 @@ std::optional<TextLayer> drawTextLayer(Surface& target, const Symbol& s) {
   return t;
 }
 
-// The destination with left < right and top > bottom (y upward).
+// a + b, held to the int range.
+int saturatedAdd(int a, int b) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, INT_MIN, INT_MAX));
+}
+
+// The destination with left < right and top > bottom (y upward); a far
+// edge beyond the int range is held at its end.
 Rect normalised(int x, int y, int width, int height) {
-  return Rect{std::min(x, x + width), std::max(y, y + height), std::max(x, x + width),
-              std::min(y, y + height)};
+  const int x2 = saturatedAdd(x, width), y2 = saturatedAdd(y, height);
+  return Rect{std::min(x, x2), std::max(y, y2), std::max(x, x2), std::min(y, y2)};
 }
 
 // Maps image columns and rows onto the destination, on the device's pixel
@@ -294,7 +301,7 @@ void drawTargetText(Surface& target, const Rect& dest, std::string_view text, in
   target.setTextColor(Color::black());
   if (mode & 1) {
     const int textHeight = target.measureText(text).cy;
-    target.fillRect(Rect{dest.left, dest.bottom + textHeight, dest.right + 1, dest.bottom},
+    target.fillRect(Rect{dest.left, saturatedAdd(dest.bottom, textHeight), saturatedAdd(dest.right, 1), dest.bottom},
                     Brush{Brush::Style::Solid, Color::white()});
   }
   Rect r = dest;

@@ -149,6 +149,13 @@ TEST(Draw, VectorTargetsWithoutFractionsGetTheImage) {
   EXPECT_EQ(raster.pixels(), vector.pixels());
 }
 
+TEST(Draw, ExtentsBeyondTheIntRangeAreHeld) {
+  auto p = page(100, 50);
+  EXPECT_TRUE(drawBarcode(p, 2000000000, 0, 2000000000, -50, BarcodeType::JAN, "490123456789", 3));
+  EXPECT_TRUE(drawBarcode(p, 0, -2000000000, 100, -2000000000, BarcodeType::QR, "A", 0));
+  EXPECT_TRUE(drawBarcode(p, -2000000000, 0, -2000000000, -50, BarcodeType::CODE128, "|STARTB|A", 2));
+}
+
 TEST(Draw, NegativeExtentsAreNotMirrored) {
   auto a = page(190, 50), b = page(190, 50), c = page(190, 50);
   drawBarcode(a, 0, 0, 190, -50, BarcodeType::JAN, "490123456789", 0);
