@@ -1,129 +1,25 @@
-// QR code encoder: segmentation, version choice, codewords with
-// Reed-Solomon error correction, matrix, masks and format information.
+// QR code encoder: version choice, data bit stream, codewords with
+// error correction, matrix, masking and format information.
 #include "barcode/qr.h"
 
 #include <algorithm>
 #include <cstring>
 
+#include "barcode/qr_mask.h"
+#include "barcode/qr_segments.h"
 #include "barcode/qr_tables.h"
+#include "barcode/reed_solomon.h"
 
 namespace tabulon::barcode {
 namespace {
 
+using detail::alnumValue;
 using detail::kQrBlocks;
 using detail::kQrEccPerBlock;
 using detail::kQrTotalCodewords;
+using detail::kThresholds;
 using detail::qrDataCodewords;
-
-// ---- Galois field 256, polynomial x^8 + x^4 + x^3 + x^2 + 1 ----
-
-struct GaloisTables {
-  std::array<uint8_t, 512> exp{};
-  std::array<int, 256> log{};
-  constexpr GaloisTables() {
-    int x = 1;
-    for (int i = 0; i < 255; ++i) {
-      exp[static_cast<size_t>(i)] = static_cast<uint8_t>(x);
-      log[static_cast<size_t>(x)] = i;
-      x <<= 1;
-      if (x & 0x100) x ^= 0x11D;
-    }
-    for (int i = 255; i < 512; ++i) exp[static_cast<size_t>(i)] = exp[static_cast<size_t>(i - 255)];
-    log[0] = -1;
-  }
-};
-constexpr GaloisTables kGf;
-
-// Generator polynomial of degree n (n <= 30): the product of (x - a^i)
-// for i = 0 .. n-1, as logarithms of the coefficients after the leading 1.
-struct Generator {
-  int degree = 0;
-  std::array<int, 30> logCoefficients{};
-};
-
-Generator generator(int degree) {
-  std::array<uint8_t, 31> poly{};  // poly[0] is the leading coefficient
-  poly[0] = 1;
-  int len = 1;
-  for (int i = 0; i < degree; ++i) {
-    // Multiply by (x + a^i).
-    poly[static_cast<size_t>(len)] = 0;
-    for (int j = len; j > 0; --j) {
-      const uint8_t prev = poly[static_cast<size_t>(j - 1)];
-      const uint8_t mul = prev == 0 ? 0 : kGf.exp[static_cast<size_t>(kGf.log[prev] + i)];
-      poly[static_cast<size_t>(j)] ^= mul;
-    }
-    ++len;
-  }
-  Generator g;
-  g.degree = degree;
-  for (int j = 0; j < degree; ++j) g.logCoefficients[static_cast<size_t>(j)] = kGf.log[poly[static_cast<size_t>(j + 1)]];
-  return g;
-}
-
-// The remainder of data(x) * x^n divided by the generator.
-void reedSolomon(const uint8_t* data, int length, const Generator& g, uint8_t* out) {
-  std::fill(out, out + g.degree, 0);
-  for (int i = 0; i < length; ++i) {
-    const uint8_t factor = data[i] ^ out[0];
-    std::memmove(out, out + 1, static_cast<size_t>(g.degree - 1));
-    out[g.degree - 1] = 0;
-    if (factor == 0) continue;
-    const int lf = kGf.log[factor];
-    for (int j = 0; j < g.degree; ++j) {
-      const int lc = g.logCoefficients[static_cast<size_t>(j)];
-      if (lc >= 0) out[j] ^= kGf.exp[static_cast<size_t>(lc + lf)];
-    }
-  }
-}
-
-// ---- Character classes and segmentation ----
-
-// Value of an alphanumeric character, or -1.
-int alnumValue(uint8_t c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'A' && c <= 'Z') return c - 'A' + 10;
-  switch (c) {
-    case ' ': return 36;
-    case '$': return 37;
-    case '%': return 38;
-    case '*': return 39;
-    case '+': return 40;
-    case '-': return 41;
-    case '.': return 42;
-    case '/': return 43;
-    case ':': return 44;
-    default: return -1;
-  }
-}
-
-bool isDigit(uint8_t c) { return c >= '0' && c <= '9'; }
-bool isAlnum(uint8_t c) { return alnumValue(c) >= 0; }
-
-bool isKanjiPair(const uint8_t* d, int i, int n) {
-  if (i + 1 >= n) return false;
-  const uint8_t a = d[i], b = d[i + 1];
-  if (!((a >= 0x81 && a <= 0x9F) || (a >= 0xE0 && a <= 0xEB))) return false;
-  if (b < 0x40) return false;
-  if (a == 0x9F && b > 0xFC) return false;
-  if (a == 0xEB && b >= 0xC0) return false;
-  return true;
-}
-
-// Thresholds by version group.
-struct Thresholds {
-  int letterFirstWindow;
-  int digitFirstWindow;
-  int digitFirstLookAhead;
-  int digitsEndByte;
-  int alnumEndByte;
-  int digitsEndAlnum;
-};
-constexpr Thresholds kThresholds[3] = {
-    {6, 4, 7, 6, 11, 13},
-    {7, 4, 8, 8, 15, 15},
-    {8, 5, 9, 9, 16, 17},
-};
+using detail::Thresholds;
 
 // Character count field lengths by mode and version group.
 constexpr int kCountBits[4][3] = {
@@ -135,227 +31,11 @@ constexpr int kCountBits[4][3] = {
 
 constexpr uint32_t kModeIndicator[4] = {0x1, 0x2, 0x4, 0x8};
 
-// Length of the run of bytes from i that satisfy pred, counting at most cap.
-template <typename Pred>
-int runLength(const uint8_t* d, int i, int n, int cap, Pred pred) {
-  int k = 0;
-  while (i + k < n && k < cap && pred(d[i + k])) ++k;
-  return k;
-}
-
-QrMode chooseMode(const uint8_t* d, int i, int n, const Thresholds& t) {
-  const int r = n - i;
-  if (r >= 2 && isKanjiPair(d, i, n)) return QrMode::Kanji;
-  if (!isAlnum(d[i])) return QrMode::Byte;
-  if (!isDigit(d[i])) {
-    const int window = std::min(t.letterFirstWindow, r);
-    for (int k = 0; k < window; ++k)
-      if (!isAlnum(d[i + k])) return QrMode::Byte;
-    return QrMode::Alphanumeric;
-  }
-  const int window = std::min(t.digitFirstWindow, r);
-  for (int k = 0; k < window; ++k)
-    if (!isAlnum(d[i + k])) return QrMode::Byte;
-  const int lookAhead = std::min(t.digitFirstLookAhead, r);
-  for (int k = 0; k < lookAhead; ++k)
-    if (isAlnum(d[i + k]) && !isDigit(d[i + k])) return QrMode::Alphanumeric;
-  return QrMode::Numeric;
-}
-
-// Bytes of the segment of `mode` that starts at i, at most `cap`.
-int segmentLength(const uint8_t* d, int i, int n, QrMode mode, const Thresholds& t, int cap) {
-  int j = i;
-  switch (mode) {
-    case QrMode::Kanji:
-      while (j - i < cap && isKanjiPair(d, j, n)) j += 2;
-      break;
-    case QrMode::Numeric:
-      while (j < n && j - i < cap && isDigit(d[j])) ++j;
-      break;
-    case QrMode::Alphanumeric:
-      while (j < n && j - i < cap && isAlnum(d[j]) &&
-             !(j > i && runLength(d, j, n, t.digitsEndAlnum, isDigit) >= t.digitsEndAlnum))
-        ++j;
-      break;
-    case QrMode::Byte:
-      while (j < n && j - i < cap) {
-        if (j > i && (isKanjiPair(d, j, n) ||
-                      runLength(d, j, n, t.digitsEndByte, isDigit) >= t.digitsEndByte ||
-                      runLength(d, j, n, t.alnumEndByte, isAlnum) >= t.alnumEndByte))
-          break;
-        ++j;
-      }
-      break;
-  }
-  return std::max(j - i, 1);
-}
-
 int versionGroup(int version) { return version <= 9 ? 0 : version <= 26 ? 1 : 2; }
 constexpr int kGroupFirst[3] = {1, 10, 27};
 constexpr int kGroupLast[3] = {9, 26, 40};
 
-// ---- Masks ----
-
-template <int Mask>
-bool maskBit(int x, int y) {
-  if constexpr (Mask == 0) return (x + y) % 2 == 0;
-  if constexpr (Mask == 1) return y % 2 == 0;
-  if constexpr (Mask == 2) return x % 3 == 0;
-  if constexpr (Mask == 3) return (x + y) % 3 == 0;
-  if constexpr (Mask == 4) return (x / 3 + y / 2) % 2 == 0;
-  if constexpr (Mask == 5) return x * y % 2 + x * y % 3 == 0;
-  if constexpr (Mask == 6) return (x * y % 2 + x * y % 3) % 2 == 0;
-  if constexpr (Mask == 7) return ((x + y) % 2 + x * y % 3) % 2 == 0;
-  return false;
-}
-
-template <int Mask>
-void maskInto(const uint8_t* from, uint8_t* to, int size, int stride, uint8_t functionFlag) {
-  for (int y = 0; y < size; ++y) {
-    const uint8_t* src = from + y * stride;
-    uint8_t* dst = to + y * stride;
-    for (int x = 0; x < size; ++x) {
-      const uint8_t m = src[x];
-      dst[x] = ((m & functionFlag) == 0 && maskBit<Mask>(x, y)) ? static_cast<uint8_t>(m ^ 1) : m;
-    }
-  }
-}
-
-using MaskFn = void (*)(const uint8_t*, uint8_t*, int, int, uint8_t);
-constexpr MaskFn kMasks[8] = {maskInto<0>, maskInto<1>, maskInto<2>, maskInto<3>,
-                              maskInto<4>, maskInto<5>, maskInto<6>, maskInto<7>};
-
-// The score works on rows and columns packed into bits: bit x + 1 of a
-// line is module x (1 dark), bits 0 and n + 1 up are 0, so the symbol's
-// edge reads as light. W words hold a line of up to 64 W - 2 modules.
-template <int W>
-struct Line {
-  std::array<uint64_t, W> w{};
-
-  Line operator&(const Line& o) const {
-    Line r;
-    for (int i = 0; i < W; ++i) r.w[i] = w[i] & o.w[i];
-    return r;
-  }
-  Line operator^(const Line& o) const {
-    Line r;
-    for (int i = 0; i < W; ++i) r.w[i] = w[i] ^ o.w[i];
-    return r;
-  }
-  Line operator~() const {
-    Line r;
-    for (int i = 0; i < W; ++i) r.w[i] = ~w[i];
-    return r;
-  }
-  // Bit p of the result is bit p + k of this line (0 < k < 64).
-  Line down(int k) const {
-    Line r;
-    for (int i = 0; i < W; ++i) r.w[i] = (w[i] >> k) | (i + 1 < W ? w[i + 1] << (64 - k) : 0);
-    return r;
-  }
-  // Bit p of the result is bit p - 1 of this line.
-  Line up1() const {
-    Line r;
-    for (int i = 0; i < W; ++i) r.w[i] = (w[i] << 1) | (i > 0 ? w[i - 1] >> 63 : 0);
-    return r;
-  }
-  int count() const {
-    int c = 0;
-    for (int i = 0; i < W; ++i) c += bits(w[i]);
-    return c;
-  }
-  // Bits first .. last set.
-  static Line range(int first, int last) {
-    Line l;
-    for (int b = first; b <= last; ++b) l.w[b >> 6] |= uint64_t{1} << (b & 63);
-    return l;
-  }
-
-  // Set bits of a word (the baseline x86-64 has no popcount instruction,
-  // and the library call is slower than this).
-  static int bits(uint64_t v) {
-    if (v == 0) return 0;
-    v = v - ((v >> 1) & 0x5555555555555555ull);
-    v = (v & 0x3333333333333333ull) + ((v >> 2) & 0x3333333333333333ull);
-    v = (v + (v >> 4)) & 0x0F0F0F0F0F0F0F0Full;
-    return static_cast<int>((v * 0x0101010101010101ull) >> 56);
-  }
-};
-
-template <int W>
-struct LineMasks {
-  Line<W> runs;    // where a window of six can start: x in [0, n - 6]
-  Line<W> finder;  // where the sequence of seven can start: x in [0, n - 7]
-  Line<W> blocks;  // where a 2 x 2 block can start: x in [0, n - 2]
-};
-
-// Runs of six or more (length - 2 each) and the finder-like sequence
-// (40 each) in one row or column.
-template <int W>
-int scoreLine(const Line<W>& a, const LineMasks<W>& m) {
-  const Line<W> same = ~(a ^ a.down(1));  // module x equals module x + 1
-  const Line<W> six = same & same.down(1) & same.down(2) & same.down(3) & same.down(4) & m.runs;
-  const Line<W> firstOfRun = six & ~six.up1();
-  const Line<W> light = ~a;
-  const Line<W> finder = a & light.down(1) & a.down(2) & a.down(3) & a.down(4) & light.down(5) & a.down(6) &
-                         light.up1() & light.down(7) & m.finder;
-  return six.count() + 3 * firstOfRun.count() + 40 * finder.count();
-}
-
-template <int W>
-int maskScore(const uint8_t* cells, int n, int stride) {
-  std::array<Line<W>, QrEncoder::kMaxSize> rows;
-  std::array<Line<W>, QrEncoder::kMaxSize> columns;
-  std::fill_n(rows.begin(), n, Line<W>{});
-  std::fill_n(columns.begin(), n, Line<W>{});
-  int dark = 0;
-  for (int y = 0; y < n; ++y) {
-    const uint8_t* row = cells + y * stride;
-    Line<W>& r = rows[static_cast<size_t>(y)];
-    const size_t colWord = static_cast<size_t>((y + 1) >> 6);
-    const uint64_t colBit = uint64_t{1} << ((y + 1) & 63);
-    // Module x goes to bit x + 1: word k holds x from 64 k - 1 to 64 k + 62.
-    for (int k = 0; k < W; ++k) {
-      uint64_t word = 0;
-      const int end = std::min(n, 64 * k + 63);
-      for (int x = std::max(0, 64 * k - 1); x < end; ++x) {
-        const uint64_t d = row[x] & 1u;
-        word |= d << ((x + 1) & 63);
-        columns[static_cast<size_t>(x)].w[colWord] |= colBit & (0 - d);
-      }
-      r.w[static_cast<size_t>(k)] = word;
-    }
-    dark += r.count();
-  }
-  const LineMasks<W> m{n >= 6 ? Line<W>::range(1, n - 5) : Line<W>{},
-                       n >= 7 ? Line<W>::range(1, n - 6) : Line<W>{},
-                       n >= 2 ? Line<W>::range(1, n - 1) : Line<W>{}};
-  int score = 0;
-  for (int i = 0; i < n; ++i) {
-    score += scoreLine(rows[static_cast<size_t>(i)], m);
-    score += scoreLine(columns[static_cast<size_t>(i)], m);
-  }
-  // 2 x 2 blocks of one colour.
-  for (int y = 0; y + 1 < n; ++y) {
-    const Line<W>& a = rows[static_cast<size_t>(y)];
-    const Line<W>& b = rows[static_cast<size_t>(y + 1)];
-    const Line<W> block = ~(a ^ a.down(1)) & ~(b ^ b.down(1)) & ~(a ^ b) & m.blocks;
-    score += 3 * block.count();
-  }
-  const int total = n * n;
-  const int lightPercent = (total - dark) * 100 / total;
-  score += 10 * (std::abs(50 - lightPercent) / 5);
-  return score;
-}
-
 }  // namespace
-
-int qrMaskScore(const uint8_t* cells, int n, int stride) {
-  if (n <= 0 || n > QrEncoder::kMaxSize) return 0;
-  if (n <= 62) return maskScore<1>(cells, n, stride);
-  if (n <= 126) return maskScore<2>(cells, n, stride);
-  return maskScore<3>(cells, n, stride);
-}
 
 int QrEncoder::score() const { return qrMaskScore(modules_.data(), size_, kMaxSize); }
 
@@ -392,8 +72,8 @@ bool QrEncoder::encodeData(const uint8_t* d, int n, int group) {
   // No segment longer than this fits in any symbol (numeric is the densest).
   const int cap = kMaxDataBits * 3 / 10 + 2;
   for (int i = 0; i < n;) {
-    const QrMode mode = chooseMode(d, i, n, t);
-    const int len = segmentLength(d, i, n, mode, t, cap);
+    const QrMode mode = detail::chooseMode(d, i, n, t);
+    const int len = detail::segmentLength(d, i, n, mode, t, cap);
     if (len >= cap || segmentCount_ >= kMaxSegments) return false;
     segments_[static_cast<size_t>(segmentCount_++)] = QrSegment{mode, i, len};
 
@@ -449,12 +129,12 @@ void QrEncoder::addErrorCorrection() {
   const int total = kQrTotalCodewords[version_];
   const int shortBlocks = blocks - total % blocks;
   const int shortData = total / blocks - eccLen;
-  const Generator g = generator(eccLen);
+  const detail::RsGenerator g = detail::rsGenerator(eccLen);
 
   int offset = 0;
   for (int b = 0; b < blocks; ++b) {
     const int len = shortData + (b < shortBlocks ? 0 : 1);
-    reedSolomon(bits_.data() + offset, len, g, ecc_.data() + b * eccLen);
+    detail::rsRemainder(bits_.data() + offset, len, g, ecc_.data() + b * eccLen);
     offset += len;
   }
   // Interleave: one codeword of each block at a time, data then ECC.
@@ -566,7 +246,7 @@ void QrEncoder::placeCodewords() {
 }
 
 void QrEncoder::applyMask(int mask) {
-  kMasks[mask](unmasked_.data(), modules_.data(), size_, kMaxSize, kFunction);
+  detail::qrApplyMask(mask, unmasked_.data(), modules_.data(), size_, kMaxSize, kFunction);
   placeFormat(mask);
 }
 

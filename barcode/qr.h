@@ -1,7 +1,8 @@
 // QR code (Model 2) encoder: versions 1 to 40, levels L, M, Q, H, and
 // numeric, alphanumeric, 8-bit byte and Kanji segments chosen by the
-// segmentation rule below. One encoder object holds every buffer it needs,
-// so encoding allocates nothing; reuse it for many symbols.
+// segmentation rule of qr_segments.h. One encoder object holds every buffer it needs,
+// so encoding allocates nothing; reuse it for many symbols. The object is
+// about 100 KB: make it on the heap, not on the stack.
 #pragma once
 
 #include <array>

@@ -136,6 +136,26 @@ TEST(Draw, VectorTargetsMatchTheStretchedImage) {
   }
 }
 
+TEST(Draw, VectorTargetsWithoutFractionsGetTheImage) {
+  // Edges rounded to whole units would make uneven elements; such a target
+  // gets the stretched image, placed by the device.
+  auto raster = page(250, 80, 3), vector = page(250, 80, 3);
+  vector.setVector(true);
+  vector.setFractional(false);
+  ASSERT_TRUE(drawBarcode(raster, 0, 0, 250, -80, BarcodeType::NW7, "A0123B", 1));
+  ASSERT_TRUE(drawBarcode(vector, 0, 0, 250, -80, BarcodeType::NW7, "A0123B", 1));
+  EXPECT_EQ(vector.stretchCalls, 1);
+  EXPECT_EQ(vector.fillRectCalls, 0);
+  EXPECT_EQ(raster.pixels(), vector.pixels());
+}
+
+TEST(Draw, ExtentsBeyondTheIntRangeAreHeld) {
+  auto p = page(100, 50);
+  EXPECT_TRUE(drawBarcode(p, 2000000000, 0, 2000000000, -50, BarcodeType::JAN, "490123456789", 3));
+  EXPECT_TRUE(drawBarcode(p, 0, -2000000000, 100, -2000000000, BarcodeType::QR, "A", 0));
+  EXPECT_TRUE(drawBarcode(p, -2000000000, 0, -2000000000, -50, BarcodeType::CODE128, "|STARTB|A", 2));
+}
+
 TEST(Draw, NegativeExtentsAreNotMirrored) {
   auto a = page(190, 50), b = page(190, 50), c = page(190, 50);
   drawBarcode(a, 0, 0, 190, -50, BarcodeType::JAN, "490123456789", 0);
@@ -242,7 +262,7 @@ TEST(Draw, VeryLongDataDrawsWithoutAHugeImage) {
     auto p = page(400, 50);
     EXPECT_TRUE(drawBarcode(p, 0, 0, 400, -50, type, data, 1));
     EXPECT_EQ(p.stretchCalls, 0);
-    EXPECT_GT(p.fillRectFCalls, 0);
+    EXPECT_GT(p.fillRectCalls, 0);
   }
 }
 
@@ -280,6 +300,49 @@ TEST(DrawBadInput, EveryByteValueAndEmptyData) {
             << t << " size " << d.size();
       }
     }
+  }
+}
+
+}  // namespace
+}  // namespace tabulon::barcode
+
+namespace tabulon::barcode {
+namespace {
+
+// An image surface whose text has an anti-aliased box edge (a blend of the
+// fill and white) and coloured glyph fringes, as real font rendering may.
+class SmudgedText : public RasterSurface {
+ public:
+  using RasterSurface::RasterSurface;
+  void textOut(int x, int y, std::string_view text) override {
+    RasterSurface::textOut(x, y, text);
+    const render::Rect box = texts.back().box;
+    for (int py = -box.top; py < -box.bottom; ++py) {
+      if (box.left > 0) setPixel(box.left - 1, py, 0xFFFF90FFu);   // pink edge
+      setPixel(box.left + 3, py, 0xFF605A70u);                     // tinted fringe
+    }
+  }
+};
+
+class SmudgingPage : public RasterSurface {
+ public:
+  using RasterSurface::RasterSurface;
+  std::unique_ptr<render::ImageSurface> createImageSurface(int width, int height) override {
+    return std::make_unique<SmudgedText>(width, height);
+  }
+};
+
+TEST(DrawText, ModeOneNeverPutsColourOnThePage) {
+  for (bool vector : {false, true}) {
+    SmudgingPage p(190 + 2 * kMargin, 50 + 2 * kMargin, 1.0, kMargin, kMargin);
+    p.setVector(vector);
+    ASSERT_TRUE(drawBarcode(p, 0, 0, 190, -50, BarcodeType::JAN, "490123456789", 1));
+    for (uint32_t px : p.pixels()) {
+      const uint32_t r = (px >> 16) & 0xFF, g = (px >> 8) & 0xFF, b = px & 0xFF;
+      ASSERT_TRUE(r == g && g == b) << std::hex << px;
+    }
+    // The glyphs are there, in grey.
+    EXPECT_NE(pixelRow(p, kMargin + 40).find('#'), std::string::npos);
   }
 }
 

@@ -1,12 +1,14 @@
 // QR code: tables, segmentation, version choice, masks and refusals.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "barcode/qr.h"
 #include "barcode/qr_tables.h"
+#include "barcode/reed_solomon.h"
 
 namespace tabulon::barcode {
 namespace {
@@ -251,6 +253,23 @@ TEST(QrScore, RulesOnSmallMatrices) {
   // uniform columns of 7 add 5 each; 12 blocks; light 14 of 49 = 28 %.
   const std::string f = "#.###.#";
   EXPECT_EQ(score({f, f, f, f, f, f, f}), 7 * 40 + 7 * 5 + 12 * 3 + 10 * (22 / 5));
+}
+
+}  // namespace
+}  // namespace tabulon::barcode
+
+namespace tabulon::barcode {
+namespace {
+
+TEST(ReedSolomon, WorkedExampleOfVersionOneM) {
+  // "01234567" at level M: its 16 data codewords and their 10
+  // error-correction codewords.
+  const uint8_t data[16] = {0x10, 0x20, 0x0C, 0x56, 0x61, 0x80, 0xEC, 0x11,
+                            0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11, 0xEC, 0x11};
+  const uint8_t expected[10] = {0xA5, 0x24, 0xD4, 0xC1, 0xED, 0x36, 0xC7, 0x87, 0x2C, 0x55};
+  uint8_t ecc[10];
+  detail::rsRemainder(data, 16, detail::rsGenerator(10), ecc);
+  EXPECT_TRUE(std::equal(ecc, ecc + 10, expected));
 }
 
 }  // namespace

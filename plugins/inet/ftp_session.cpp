@@ -57,8 +57,10 @@ FtpSession::~FtpSession() {
 
 void FtpSession::prepare(const std::string& serverPath) {
   curl_easy_reset(curl_);
-  applySessionOptions(curl_, settings_, "", login_.proxy);
-  if (!login_.proxy.empty()) curl_easy_setopt(curl_, CURLOPT_HTTPPROXYTUNNEL, 1L);
+  const std::string proxy = proxyFor(login_.proxy, "ftp");
+  applySessionOptions(curl_, settings_, "", proxy);
+  // Through a proxy the control and the data connections are tunnelled.
+  if (!proxy.empty()) curl_easy_setopt(curl_, CURLOPT_HTTPPROXYTUNNEL, 1L);
   curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "ftp");
   curl_easy_setopt(curl_, CURLOPT_FTP_FILEMETHOD, static_cast<long>(CURLFTPMETHOD_NOCWD));
   if (!login_.user.empty()) {
@@ -106,6 +108,13 @@ bool FtpSession::commands(const std::vector<std::string>& lines) {
   return code == CURLE_OK;
 }
 
+bool FtpSession::directoryExists(const std::string& dir) {
+  const std::string entry = entryPath();
+  if (entry.empty()) return true;  // cannot check without a way back
+  const std::string target = dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
+  return commands({"CWD " + target, "CWD " + entry});
+}
+
 std::string FtpSession::entryPath() const {
   char* path = nullptr;
   if (curl_ == nullptr || curl_easy_getinfo(curl_, CURLINFO_FTP_ENTRY_PATH, &path) != CURLE_OK ||
@@ -129,6 +138,8 @@ ListStatus FtpSession::list(const std::string& dir, std::vector<ListingEntry>& e
     if (code == CURLE_OK) {
       if (mlsd) mlsd_ = 1;
       entries = parseListing(body, mlsd);
+      // Some servers list a missing directory as an empty one.
+      if (entries.empty() && !dir.empty() && !directoryExists(dir)) return ListStatus::Failed;
       return ListStatus::Ok;
     }
     if (!body.empty()) return ListStatus::Broken;

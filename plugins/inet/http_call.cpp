@@ -139,6 +139,24 @@ int32_t transportFailure(CURL* curl, CURLcode code) {
   return kHttpSend;
 }
 
+// Spaces, control bytes and bytes above ASCII cannot stand in a request
+// line; they are sent %-escaped, everything else as the host wrote it.
+std::string escapeRequestTarget(const std::string& target) {
+  static constexpr char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char ch : target) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c <= 0x20 || c >= 0x7F) {
+      out += '%';
+      out += kHex[c >> 4];
+      out += kHex[c & 0x0F];
+    } else {
+      out += ch;
+    }
+  }
+  return out;
+}
+
 }  // namespace
 
 HttpOutcome httpCall(std::string_view url, std::string_view proxy, std::string_view postData,
@@ -158,14 +176,16 @@ HttpOutcome httpCall(std::string_view url, std::string_view proxy, std::string_v
   if (!curl) return out;  // kHttpSession
   const TransferSettings settings = currentSettings();
   CURL* c = curl.get();
-  applySessionOptions(c, settings, "NETORA_HTTP", std::string(proxy));
+  applySessionOptions(c, settings, "NETORA_HTTP",
+                      proxyFor(std::string(proxy), target.url.tls ? "https" : "http"));
 
   if (target.url.server.empty()) {
     out.result = kHttpConnect;
     return out;
   }
   const std::string fullUrl =
-      std::string(target.url.tls ? "https://" : "http://") + target.url.server + target.objectName;
+      std::string(target.url.tls ? "https://" : "http://") + target.url.server +
+      escapeRequestTarget(target.objectName);
   if (curl_easy_setopt(c, CURLOPT_URL, fullUrl.c_str()) != CURLE_OK) {
     out.result = kHttpRequest;
     return out;
@@ -206,7 +226,10 @@ HttpOutcome httpCall(std::string_view url, std::string_view proxy, std::string_v
   } else if (code == CURLE_WRITE_ERROR && sink.failure() != 0) {
     out.result = sink.failure();
   } else {
-    out.result = transportFailure(c, code);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    // An error page that breaks off still reports its status.
+    out.result = status > 0 && status != 200 ? -static_cast<int32_t>(status) : transportFailure(c, code);
   }
   if (out.result == kHttpText || out.result < -199) out.text = std::move(sink.text());
   return out;

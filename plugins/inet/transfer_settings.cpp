@@ -27,6 +27,27 @@ TransferSettings currentSettings() {
   return s;
 }
 
+std::string proxyFor(const std::string& proxyText, const std::string& scheme) {
+  std::string any, http;
+  std::size_t pos = 0;
+  while (pos < proxyText.size()) {
+    const std::size_t end = proxyText.find_first_of(" ;\t", pos);
+    const std::string entry = proxyText.substr(pos, end == std::string::npos ? std::string::npos : end - pos);
+    pos = end == std::string::npos ? proxyText.size() : end + 1;
+    if (entry.empty()) continue;
+    const std::size_t eq = entry.find('=');
+    if (eq == std::string::npos) {
+      if (any.empty()) any = entry;
+      continue;
+    }
+    const std::string name = entry.substr(0, eq);
+    if (name == scheme) return entry.substr(eq + 1);
+    if (name == "http") http = entry.substr(eq + 1);
+  }
+  if (!any.empty()) return any;
+  return scheme == "https" ? http : std::string();
+}
+
 bool curlReady() {
   static const bool ready = curl_global_init(CURL_GLOBAL_DEFAULT) == CURLE_OK;
   return ready;

@@ -24,6 +24,11 @@ struct TransferSettings {
 
 TransferSettings currentSettings();
 
+// The proxy to use for `scheme` ("http", "https", "ftp") from the host's
+// proxy text: "host:port", or a list of "scheme=host:port" entries
+// separated by blanks or ';' (an entry without a scheme serves all).
+std::string proxyFor(const std::string& proxyText, const std::string& scheme);
+
 // Initialises libcurl once per process.
 bool curlReady();
 

@@ -4,6 +4,7 @@
 
 #include "plugins/inet/form_encoding.h"
 #include "plugins/inet/http_target.h"
+#include "plugins/inet/transfer_settings.h"
 
 namespace netora {
 namespace {
@@ -96,6 +97,23 @@ TEST(HttpTarget, RequestAndSaveRules) {
     EXPECT_EQ(t.saveName, c.saveName) << c.url;
     EXPECT_EQ(t.mustSave, c.mustSave) << c.url;
   }
+}
+
+TEST(ProxyText, PlainOrPerScheme) {
+  struct Case {
+    const char* text;
+    const char* scheme;
+    const char* proxy;
+  } cases[] = {
+      {"proxy:8080", "http", "proxy:8080"},
+      {"proxy:8080", "ftp", "proxy:8080"},
+      {"http=web:80 ftp=files:21", "ftp", "files:21"},
+      {"http=web:80;ftp=files:21", "http", "web:80"},
+      {"http=web:80", "https", "web:80"},
+      {"http=web:80", "ftp", ""},
+      {"", "http", ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(proxyFor(c.text, c.scheme), c.proxy) << c.text << " " << c.scheme;
 }
 
 }  // namespace

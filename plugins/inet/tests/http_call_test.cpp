@@ -115,6 +115,12 @@ TEST_F(HttpCall, QueryWithoutPostDataIsAnEncodedGet) {
       << lines[0];
 }
 
+TEST_F(HttpCall, SpacesAndNonAsciiInThePathAreEscaped) {
+  const auto r = netora_.http(base_ + "/a b/日本.htm", "", "", "");
+  EXPECT_EQ(r.result, 0);
+  EXPECT_EQ(r.text, "ok:GET /a%20b/%E6%97%A5%E6%9C%AC.htm");
+}
+
 TEST_F(HttpCall, PostDataIsPostedAndTheQueryDropped) {
   const std::string value = netora_.repAmp("R&D");
   const auto r = netora_.http(base_ + "/post.cgi?dropped=1", "", "dept=" + value + "&n=1 2", "");
@@ -178,6 +184,24 @@ TEST_F(HttpCall, BadUrlsAndLocalPaths) {
   writeFile(dir_ / "file", "x");
   // The save directory cannot be made: a file stands in the way.
   EXPECT_EQ(netora_.http(base_ + "/size/10/a.bin", "", "", dir_ / "file/sub/").result, -12);
+}
+
+TEST_F(HttpCall, NullArgumentsAreTakenAsEmpty) {
+  using HttpFn = void (*)(char*, char*, char*, char*, char*, int32_t*);
+  using RepAmpFn = char* (*)(char*);
+  using LogOnFn = int32_t* (*)(char*, int32_t*, int32_t*);
+  auto http = reinterpret_cast<HttpFn>(netora_.library().symbol("http_call"));
+  auto amp = reinterpret_cast<RepAmpFn>(netora_.library().symbol("rep_amp"));
+  auto logOn = reinterpret_cast<LogOnFn>(netora_.library().symbol("log_on"));
+  ASSERT_TRUE(http && amp && logOn);
+  int32_t result = 99;
+  http(nullptr, nullptr, nullptr, nullptr, nullptr, &result);
+  EXPECT_EQ(result, -2);
+  std::string url = base_ + "/null.htm";
+  http(url.data(), nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(recorded(record_).size(), 1u);
+  EXPECT_STREQ(amp(nullptr), "");
+  EXPECT_EQ(*logOn(nullptr, nullptr, nullptr), 1);
 }
 
 TEST_F(HttpCall, StalledServerTimesOut) {
@@ -262,6 +286,19 @@ TEST_F(Https, FetchedOverTlsWithTheCertificateChecked) {
   r = Netora::get().http(url, "", "", "");
   ::unsetenv("NETORA_CA_FILE");
   EXPECT_EQ(r.result, -5);
+}
+
+TEST_F(Https, ThroughAProxy) {
+  ServerProcess server("http_server.py", {*dir_ / "rec.jsonl", "--tls", *dir_ / "cert.pem", *dir_ / "key.pem"});
+  ServerProcess proxy("http_server.py", {*dir_ / "proxy.jsonl", "--proxy"});
+  const std::string target = "127.0.0.1:" + std::to_string(server.port());
+  ::setenv("NETORA_CA_FILE", (*dir_ / "cert.pem").c_str(), 1);
+  const auto r = Netora::get().http("https://" + target + "/tunnel.htm", "127.0.0.1:" + std::to_string(proxy.port()),
+                                    "", "");
+  ::unsetenv("NETORA_CA_FILE");
+  EXPECT_EQ(r.result, 0);
+  EXPECT_EQ(r.text, "ok:GET /tunnel.htm");
+  EXPECT_NE(readFile(*dir_ / "proxy.jsonl").find("CONNECT " + target), std::string::npos);
 }
 
 }  // namespace

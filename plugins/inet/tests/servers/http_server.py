@@ -8,13 +8,16 @@ line in the record file. Paths:
   /file/NAME         the file NAME of the --files directory (for benchmarks)
   anything else      200 "ok:" + method + " " + target
 With --proxy it is a forwarding proxy instead: absolute-URI requests are
-recorded and passed on to their origin. With --tls CERT KEY it speaks HTTPS.
+recorded and passed on to their origin, CONNECT requests are recorded and
+tunnelled. With --tls CERT KEY it speaks HTTPS.
 """
 import argparse
 import http.client
 import http.server
 import json
 import os
+import select
+import socket
 import socketserver
 import ssl
 import sys
@@ -124,6 +127,32 @@ class Handler(http.server.BaseHTTPRequestHandler):
         data = resp.read()
         self.send(resp.status, data, resp.getheader("Content-Type", "text/plain"))
         conn.close()
+
+    def do_CONNECT(self):
+        self.record(b"")
+        host, _, port = self.path.rpartition(":")
+        try:
+            upstream = socket.create_connection((host, int(port)), timeout=30)
+        except OSError:
+            return self.send(502, b"cannot connect")
+        self.send_response(200, "Connection established")
+        self.end_headers()
+        self.wfile.flush()
+        peers = {self.connection: upstream, upstream: self.connection}
+        try:
+            while True:
+                ready, _, _ = select.select(list(peers), [], [], 60)
+                if not ready:
+                    break
+                for sock in ready:
+                    data = sock.recv(65536)
+                    if not data:
+                        raise EOFError
+                    peers[sock].sendall(data)
+        except (EOFError, OSError):
+            pass
+        upstream.close()
+        self.close_connection = True
 
     do_GET = handle_any
     do_POST = handle_any

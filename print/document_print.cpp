@@ -1,0 +1,87 @@
+#include "print/document_print.h"
+
+#include <QFileInfo>
+#include <QString>
+
+#include "print/printer_job.h"
+#include "render/document_source.h"
+
+namespace tabulon::print {
+namespace {
+
+bool endsWith(const std::string& name, const char* suffix) {
+  const QString s = QString::fromStdString(name);
+  return s.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+}
+
+}  // namespace
+
+OutputKind outputKindFor(bool toFile, const std::string& outputFile) {
+  if (!toFile || outputFile.empty()) return OutputKind::Printer;
+  if (endsWith(outputFile, ".pdf")) return OutputKind::Pdf;
+  if (endsWith(outputFile, ".png")) return OutputKind::Png;
+  return OutputKind::PrinterFile;
+}
+
+PageLayout documentPageLayout(const document::CTabulonDoc& doc, const platform::PrinterCatalogue* printers) {
+  PageLayout layout;
+  layout.title = doc.title();
+  std::optional<platform::PageGeometry> geometry;
+  if (printers) geometry = printers->pageGeometry(doc.printerName(), doc.deviceSettings());
+  layout.geometry = geometry ? *geometry : platform::pdfPrinterGeometry(doc.deviceSettings());
+  return layout;
+}
+
+void DocumentPrintSource::drawCurrentPage(render::Surface& surface) {
+  render::DrawOptions options;
+  options.kind = render::SurfaceKind::Printer;
+  render::drawDocumentPage(surface, doc_, options);
+}
+
+PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOptions& options,
+                                const platform::PrinterCatalogue* printers, std::string* note) {
+  const PageLayout layout = documentPageLayout(doc, printers);
+  const OutputKind kind = outputKindFor(options.toFile, options.outputFile);
+
+  // The built-in PDF printer is no queue: without -e its job becomes a PDF
+  // file beside the data.
+  std::string printerName = doc.printerName();
+  const bool builtinPdf =
+      printerName.empty() || QString::fromStdString(printerName).compare(
+                                 QString::fromUtf8(platform::kPdfPrinterName.data(),
+                                                   static_cast<qsizetype>(platform::kPdfPrinterName.size())),
+                                 Qt::CaseInsensitive) == 0;
+  std::string pdfBesideData;
+  if (kind == OutputKind::Printer && builtinPdf) {
+    const QFileInfo data(QString::fromStdString(doc.path()));
+    pdfBesideData = (data.absolutePath() + "/" + data.completeBaseName() + ".pdf").toStdString();
+  }
+
+  OutputFactory output = [&](Status&) -> std::unique_ptr<PageOutput> {
+    switch (kind) {
+      case OutputKind::Pdf:
+        return makePdfOutput(options.outputFile, layout);
+      case OutputKind::Png:
+        return makePngOutput(options.outputFile, layout, options.dpi);
+      case OutputKind::PrinterFile:
+        return makePrinterOutput(jobSettingsFromDevMode(printerName, doc.deviceSettings()), layout,
+                                 options.outputFile);
+      case OutputKind::Printer:
+        if (!pdfBesideData.empty()) return makePdfOutput(pdfBesideData, layout);
+        return makePrinterOutput(jobSettingsFromDevMode(printerName, doc.deviceSettings()), layout);
+    }
+    return nullptr;
+  };
+
+  DocumentPrintSource source(doc);
+  PrintRequest request;
+  request.direct = true;
+  request.pages = options.pages;
+  request.window = options.window;
+  PrintResult result = runPrintJob(source, request, output, defaultProgramRunner(options.window));
+  if (note && result.status.ok && result.pagesPrinted > 0 && !pdfBesideData.empty())
+    *note = "printed on the built-in PDF printer into " + pdfBesideData;
+  return result;
+}
+
+}  // namespace tabulon::print

@@ -1,0 +1,60 @@
+// Printing an open print document from the command line: the output the
+// options ask for (a printer queue, a PDF, PNG pages or the printer's PDF
+// job in a file) and the pages drawn by the page renderer.
+#pragma once
+
+#include <string>
+
+#include "document/tabulon_doc.h"
+#include "platform/printer_catalogue.h"
+#include "print/page_output.h"
+#include "print/print_job.h"
+
+namespace tabulon::print {
+
+struct DirectPrintOptions {
+  PageSelection pages;
+  // The -e switch: the job goes into this file (UTF-8, absolute) instead
+  // of the printer. ".pdf" gives a PDF, ".png" one PNG per page
+  // (<stem>-<page>.png), any other name the PDF job the printer would get.
+  bool toFile = false;
+  std::string outputFile;
+  int dpi = 300;  // PNG resolution
+  WindowHooks window;
+};
+
+// What kind of output a file name asks for.
+enum class OutputKind { Printer, Pdf, Png, PrinterFile };
+OutputKind outputKindFor(bool toFile, const std::string& outputFile);
+
+// The page layout of the document's printer with its device settings;
+// the built-in PDF printer's when the catalogue does not know it.
+PageLayout documentPageLayout(const document::CTabulonDoc& doc, const platform::PrinterCatalogue* printers);
+
+// The document as a print job sees it; pages are drawn by the renderer
+// as printer pages at 100 %.
+class DocumentPrintSource : public PrintableDocument {
+ public:
+  explicit DocumentPrintSource(document::CTabulonDoc& doc) : doc_(doc) {}
+  int pageCount() const override { return doc_.pageCount(); }
+  int currentPage() const override { return doc_.currentPage(); }
+  void setCurrentPage(int page) override { doc_.setCurrentPage(page); }
+  bool preview() const override { return doc_.previewFlag() != 0; }
+  void setPreview(bool preview) override { doc_.setPreviewFlag(preview ? 1 : 0); }
+  int zoom() const override { return doc_.viewSettings().zoom; }
+  void setZoom(int zoom) override { doc_.viewSettings().zoom = zoom; }
+  const document::FormSetting& formSetting() const override { return doc_.formSetting(); }
+  std::string dataPath() const override { return doc_.path(); }
+  void drawCurrentPage(render::Surface& surface) override;
+
+ private:
+  document::CTabulonDoc& doc_;
+};
+
+// The direct print of the command line. `printers` may be null (only the
+// built-in PDF printer). Printing on the built-in PDF printer without -e
+// writes <data file stem>.pdf beside the data file; `note` then says where.
+PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOptions& options,
+                                const platform::PrinterCatalogue* printers, std::string* note = nullptr);
+
+}  // namespace tabulon::print
