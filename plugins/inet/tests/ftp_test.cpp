@@ -258,6 +258,11 @@ TEST_F(Ftp, ServersWithoutMlsdAreListedWithList) {
   EXPECT_EQ(treeOf(local_), (Tree{"pub/", "pub/a.txt", "pub/sub/", "pub/sub/b.txt"}));
   EXPECT_EQ(del("pub/"), 0);
   EXPECT_FALSE(std::filesystem::exists(root_ + "/pub"));
+  // This server lists a missing directory as an empty one: still "no match".
+  EXPECT_EQ(get("nodir/"), 3);
+  EXPECT_EQ(del("nodir/"), 3);
+  std::filesystem::create_directories(root_ + "/empty");
+  EXPECT_EQ(get("empty/"), 0);
 }
 
 TEST_F(Ftp, ProxyTunnelsTheSession) {

@@ -1,7 +1,7 @@
 """FTP test server on 127.0.0.1 (port 0) serving ROOT to user "alice"
 (password "secret") with full rights. Every command line is recorded in the
 record file (the password as "****"). --no-mlsd makes it an old server that
-only knows LIST. A directory named "hostile" lists names that try to leave
+only knows LIST and lists a missing directory as an empty one. A directory named "hostile" lists names that try to leave
 the client's directory, beside one ordinary file "good.txt"; a directory
 named "broken" breaks off its listing half way.
 """
@@ -36,6 +36,7 @@ class BreakingProducer(object):
 
 class RecordingHandler(FTPHandler):
     record_path = None
+    old_server = False
 
     def pre_process_command(self, line, cmd, arg):
         shown = "PASS ****" if cmd == "PASS" else line
@@ -63,6 +64,9 @@ class RecordingHandler(FTPHandler):
         return super().ftp_MLSD(path)
 
     def ftp_LIST(self, path):
+        if self.old_server and not self.fs.isdir(path):
+            self.push_dtp_data(b"", cmd="LIST")
+            return path
         if self._hostile(path):
             lines = ["-rw-r--r--   1 u g 3 Jan 01 00:00 %s\r\n" % n for n in HOSTILE_NAMES]
             lines.append("-rw-r--r--   1 u g 4 Jan 01 00:00 good.txt\r\n")
@@ -85,6 +89,7 @@ def main():
     RecordingHandler.passive_ports = None
     RecordingHandler.banner = "test server ready"
     if args.no_mlsd:
+        RecordingHandler.old_server = True
         RecordingHandler.proto_cmds = {k: v for k, v in proto_cmds.items() if k not in ("MLSD", "MLST")}
     open(args.record, "a").close()
     server = FTPServer(("127.0.0.1", 0), RecordingHandler)
