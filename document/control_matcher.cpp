@@ -1,5 +1,7 @@
 #include "document/control_matcher.h"
 
+#include <cstring>
+
 namespace tabulon::document {
 
 namespace {
@@ -57,6 +59,10 @@ ControlPattern::ControlPattern(std::string_view entry) {
     if (width == 0) continue;  // unknown letter: dropped, takes no data
     elements_.push_back({Kind::Slot, 0, type, argument, width});
     covered_ += static_cast<size_t>(width);
+    literalOnly_ = false;
+  }
+  if (literalOnly_) {
+    for (const Element& e : elements_) literal_.push_back(static_cast<char>(e.byte));
   }
 }
 
@@ -70,6 +76,12 @@ bool ControlPattern::acceptsFirst(unsigned char b) const {
 ControlMatch ControlPattern::match(std::string_view data) const {
   ControlMatch result;
   if (!usable_ || data.size() < covered_) return result;
+  if (literalOnly_) {
+    if (std::memcmp(data.data(), literal_.data(), covered_) != 0) return result;
+    result.matched = true;
+    result.used = covered_;
+    return result;
+  }
   size_t pos = 0;
   for (const Element& e : elements_) {
     if (e.kind == Kind::Literal) {
@@ -90,6 +102,25 @@ ControlMatch ControlPattern::match(std::string_view data) const {
   result.matched = true;
   result.used = covered_;
   return result;
+}
+
+bool ControlPattern::matches(std::string_view data) const {
+  if (!usable_ || data.size() < covered_) return false;
+  if (literalOnly_) return std::memcmp(data.data(), literal_.data(), covered_) == 0;
+  size_t pos = 0;
+  for (const Element& e : elements_) {
+    if (e.kind == Kind::Literal) {
+      if (static_cast<unsigned char>(data[pos]) != e.byte) return false;
+      ++pos;
+      continue;
+    }
+    const bool hex = slotIsHex(e.type);
+    for (int k = 0; k < e.width; ++k, ++pos) {
+      const auto b = static_cast<unsigned char>(data[pos]);
+      if (hex ? !isHex(b) : !isDecimal(b)) return false;
+    }
+  }
+  return true;
 }
 
 ControlMatch matchControlCode(std::string_view data, std::string_view entry) {
@@ -117,6 +148,16 @@ ControlTable::ControlTable(std::vector<std::string> entries) : entries_(std::mov
 ControlMatch ControlTable::match(size_t index, std::string_view data) const {
   if (index >= patterns_.size()) return {};
   return patterns_[index].match(data);
+}
+
+long ControlTable::firstMatchLength(std::string_view data) const {
+  const std::vector<uint16_t>& candidates =
+      data.empty() ? zeroLength_ : byFirstByte_[static_cast<unsigned char>(data.front())];
+  for (uint16_t index : candidates) {
+    const ControlPattern& p = patterns_[index];
+    if (p.matches(data)) return static_cast<long>(p.coveredLength());
+  }
+  return -1;
 }
 
 int ControlTable::firstMatch(std::string_view data, ControlMatch* result) const {

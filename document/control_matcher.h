@@ -33,6 +33,8 @@ class ControlPattern {
   explicit ControlPattern(std::string_view entry);
 
   ControlMatch match(std::string_view data) const;
+  // Whether the entry matches, without reading the arguments' values.
+  bool matches(std::string_view data) const;
 
   // Data bytes a match covers.
   size_t coveredLength() const { return covered_; }
@@ -51,6 +53,8 @@ class ControlPattern {
     int width = 0;           // data bytes the element takes
   };
   std::vector<Element> elements_;
+  std::string literal_;        // the whole entry when it has no slots
+  bool literalOnly_ = true;
   size_t covered_ = 0;
   bool usable_ = false;
 };
@@ -69,11 +73,15 @@ class ControlTable {
   const std::vector<std::string>& entries() const { return entries_; }
   const std::string& entry(size_t index) const { return entries_[index]; }
 
+  const ControlPattern& pattern(size_t index) const { return patterns_[index]; }
+
   // Matches entry `index` (0-based); no match for an index out of range.
   ControlMatch match(size_t index, std::string_view data) const;
 
   // The first entry, in table order, that matches the data; -1 if none.
   int firstMatch(std::string_view data, ControlMatch* result = nullptr) const;
+  // The data bytes the first matching entry covers; -1 when none matches.
+  long firstMatchLength(std::string_view data) const;
 
  private:
   std::vector<std::string> entries_;

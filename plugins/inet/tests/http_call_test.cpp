@@ -186,6 +186,24 @@ TEST_F(HttpCall, BadUrlsAndLocalPaths) {
   EXPECT_EQ(netora_.http(base_ + "/size/10/a.bin", "", "", dir_ / "file/sub/").result, -12);
 }
 
+TEST_F(HttpCall, NullArgumentsAreTakenAsEmpty) {
+  using HttpFn = void (*)(char*, char*, char*, char*, char*, int32_t*);
+  using RepAmpFn = char* (*)(char*);
+  using LogOnFn = int32_t* (*)(char*, int32_t*, int32_t*);
+  auto http = reinterpret_cast<HttpFn>(netora_.library().symbol("http_call"));
+  auto amp = reinterpret_cast<RepAmpFn>(netora_.library().symbol("rep_amp"));
+  auto logOn = reinterpret_cast<LogOnFn>(netora_.library().symbol("log_on"));
+  ASSERT_TRUE(http && amp && logOn);
+  int32_t result = 99;
+  http(nullptr, nullptr, nullptr, nullptr, nullptr, &result);
+  EXPECT_EQ(result, -2);
+  std::string url = base_ + "/null.htm";
+  http(url.data(), nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(recorded(record_).size(), 1u);
+  EXPECT_STREQ(amp(nullptr), "");
+  EXPECT_EQ(*logOn(nullptr, nullptr, nullptr), 1);
+}
+
 TEST_F(HttpCall, StalledServerTimesOut) {
   ::setenv("NETORA_TIMEOUT", "2", 1);
   const auto r = netora_.http(base_ + "/stall/", "", "", "");
@@ -250,6 +268,9 @@ class Https : public ::testing::Test {
     ASSERT_TRUE(run({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
                      *dir_ / "key.pem", "-out", *dir_ / "cert.pem", "-days", "2", "-subj", "/CN=localhost",
                      "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"}));
+    // A second authority that did not sign the server's certificate.
+    ASSERT_TRUE(run({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                     *dir_ / "other-key.pem", "-out", *dir_ / "other.pem", "-days", "2", "-subj", "/CN=other"}));
   }
   static void TearDownTestSuite() { delete dir_; }
   static TempDir* dir_;
@@ -263,8 +284,8 @@ TEST_F(Https, FetchedOverTlsWithTheCertificateChecked) {
   auto r = Netora::get().http(url, "", "", "");
   EXPECT_EQ(r.result, 0);
   EXPECT_EQ(r.text, "ok:GET /secure.htm");
-  // Without the test CA the certificate is refused.
-  ::setenv("NETORA_CA_FILE", (*dir_ / "key.pem").c_str(), 1);
+  // Checked against another authority the certificate is refused.
+  ::setenv("NETORA_CA_FILE", (*dir_ / "other.pem").c_str(), 1);
   r = Netora::get().http(url, "", "", "");
   ::unsetenv("NETORA_CA_FILE");
   EXPECT_EQ(r.result, -5);
