@@ -143,7 +143,7 @@ def header():
         "$LINE=240i,64i,540i,64i,2",
         "$LINE=240i,69i,540i,69i,1",
         "$TEXT=No. %INVNO%,560i,0i,ＭＳ ゴシック,15",
-        "$TEXT=発行日 2026年12月18日,560i,20i,ＭＳ ゴシック,15",
+        "$TEXT=発行日 2026/12/18,560i,20i,ＭＳ ゴシック,15",
         "$TEXT=%PAGE% / %TOTAL% 頁,560i,40i,ＭＳ ゴシック,15",
         "$BARCODE-QR=%INVNO%/JPY/%TOTALAMOUNT%,705i,0i,85i,85i,1",
         "$ROUNDBOX=0i,85i,380i,185i,30i,30i,2,0",
