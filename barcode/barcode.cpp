@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -182,10 +183,16 @@ std::optional<TextLayer> drawTextLayer(Surface& target, const Symbol& s) {
   return t;
 }
 
-// The destination with left < right and top > bottom (y upward).
+// a + b, held to the int range.
+int saturatedAdd(int a, int b) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, INT_MIN, INT_MAX));
+}
+
+// The destination with left < right and top > bottom (y upward); a far
+// edge beyond the int range is held at its end.
 Rect normalised(int x, int y, int width, int height) {
-  return Rect{std::min(x, x + width), std::max(y, y + height), std::max(x, x + width),
-              std::min(y, y + height)};
+  const int x2 = saturatedAdd(x, width), y2 = saturatedAdd(y, height);
+  return Rect{std::min(x, x2), std::max(y, y2), std::max(x, x2), std::min(y, y2)};
 }
 
 // Maps image columns and rows onto the destination, on the device's pixel
@@ -206,13 +213,21 @@ class Placement {
   double ppu_;
 };
 
+// Fills a rectangle combined by AND, with fractional edges where the
+// surface keeps them, else rounded to whole units.
+void fillAnd(Surface& target, bool fractional, const RectF& r, const Brush& brush) {
+  if (fractional && target.fillRectF(r, brush, render::RasterOp::And)) return;
+  target.fillRect(Rect{static_cast<int>(std::lround(r.left)), static_cast<int>(std::lround(r.top)),
+                       static_cast<int>(std::lround(r.right)), static_cast<int>(std::lround(r.bottom))},
+                  brush, render::RasterOp::And);
+}
+
 // Fills the bar, less the text box when there is one, with black.
-void fillBar(Surface& target, const Placement& at, const Bar& bar, const TextLayer* text) {
+void fillBar(Surface& target, bool fractional, const Placement& at, const Bar& bar, const TextLayer* text) {
   const Brush black{Brush::Style::Solid, Color::black()};
   auto fill = [&](int x0, int y0, int x1, int y1) {
     if (x0 >= x1 || y0 >= y1) return;
-    target.fillRectF(RectF{at.column(x0), at.row(y0), at.column(x1), at.row(y1)}, black,
-                     render::RasterOp::And);
+    fillAnd(target, fractional, RectF{at.column(x0), at.row(y0), at.column(x1), at.row(y1)}, black);
   };
   const int x0 = bar.x, y0 = bar.y, x1 = bar.x + bar.width, y1 = bar.y + bar.height;
   if (text == nullptr) {
@@ -231,9 +246,11 @@ void fillBar(Surface& target, const Placement& at, const Bar& bar, const TextLay
   fill(std::min(x1, tx1), my0, x1, my1);             // right of it
 }
 
-void drawAsRectangles(Surface& target, const Rect& dest, const Symbol& s, const TextLayer* text) {
-  const Placement at(dest, s.drawnWidth, s.height, target.pixelsPerUnit());
-  for (const Bar& bar : s.bars) fillBar(target, at, bar, text);
+void drawAsRectangles(Surface& target, bool fractional, const Rect& dest, const Symbol& s,
+                      const TextLayer* text) {
+  // Without fractions the edges can only fall on whole units.
+  const Placement at(dest, s.drawnWidth, s.height, fractional ? target.pixelsPerUnit() : 1.0);
+  for (const Bar& bar : s.bars) fillBar(target, fractional, at, bar, text);
   if (text == nullptr) return;
   // The text's pixels as runs of one colour. White needs nothing: under AND
   // it leaves the page as it is, and the bars behind the box were left out.
@@ -247,8 +264,7 @@ void drawAsRectangles(Surface& target, const Rect& dest, const Symbol& s, const 
       if (c != 0xFFFFFFu && c != kUntouchedRgb) {
         const Brush brush{Brush::Style::Solid,
                           Color{static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c)}};
-        target.fillRectF(RectF{at.column(x), at.row(y), at.column(end), at.row(y + 1)}, brush,
-                         render::RasterOp::And);
+        fillAnd(target, fractional, RectF{at.column(x), at.row(y), at.column(end), at.row(y + 1)}, brush);
       }
       x = end;
     }
@@ -285,7 +301,7 @@ void drawTargetText(Surface& target, const Rect& dest, std::string_view text, in
   target.setTextColor(Color::black());
   if (mode & 1) {
     const int textHeight = target.measureText(text).cy;
-    target.fillRect(Rect{dest.left, dest.bottom + textHeight, dest.right + 1, dest.bottom},
+    target.fillRect(Rect{dest.left, saturatedAdd(dest.bottom, textHeight), saturatedAdd(dest.right, 1), dest.bottom},
                     Brush{Brush::Style::Solid, Color::white()});
   }
   Rect r = dest;
@@ -359,9 +375,14 @@ bool drawBarcode(render::Surface& target, int x, int y, int width, int height, B
     std::optional<TextLayer> text;
     if (mode == 1) text = drawTextLayer(target, s);
     const TextLayer* layer = text ? &*text : nullptr;
+    // Vector targets get rectangles when they can place fractional edges
+    // (probed with an empty fill); otherwise the stretched image, which the
+    // device places to its own pixels. Absurdly long data gets rounded
+    // rectangles rather than a huge image.
     const bool fitsImage = static_cast<int64_t>(s.drawnWidth) * s.height <= kMaxImagePixels;
-    if (target.isVector() || !fitsImage) {
-      drawAsRectangles(target, dest, s, layer);
+    const bool fractional = target.fillRectF(RectF{}, Brush{}, render::RasterOp::And);
+    if ((target.isVector() && fractional) || !fitsImage) {
+      drawAsRectangles(target, fractional, dest, s, layer);
     } else {
       drawAsImage(target, dest, s, layer);
     }

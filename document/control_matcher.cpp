@@ -1,5 +1,7 @@
 #include "document/control_matcher.h"
 
+#include <cstring>
+
 namespace tabulon::document {
 
 namespace {
@@ -57,6 +59,10 @@ ControlPattern::ControlPattern(std::string_view entry) {
     if (width == 0) continue;  // unknown letter: dropped, takes no data
     elements_.push_back({Kind::Slot, 0, type, argument, width});
     covered_ += static_cast<size_t>(width);
+    literalOnly_ = false;
+  }
+  if (literalOnly_) {
+    for (const Element& e : elements_) literal_.push_back(static_cast<char>(e.byte));
   }
 }
 
@@ -70,6 +76,12 @@ bool ControlPattern::acceptsFirst(unsigned char b) const {
 ControlMatch ControlPattern::match(std::string_view data) const {
   ControlMatch result;
   if (!usable_ || data.size() < covered_) return result;
+  if (literalOnly_) {
+    if (std::memcmp(data.data(), literal_.data(), covered_) != 0) return result;
+    result.matched = true;
+    result.used = covered_;
+    return result;
+  }
   size_t pos = 0;
   for (const Element& e : elements_) {
     if (e.kind == Kind::Literal) {

@@ -51,6 +51,8 @@ class ControlPattern {
     int width = 0;           // data bytes the element takes
   };
   std::vector<Element> elements_;
+  std::string literal_;        // the whole entry when it has no slots
+  bool literalOnly_ = true;
   size_t covered_ = 0;
   bool usable_ = false;
 };
@@ -68,6 +70,8 @@ class ControlTable {
   bool empty() const { return entries_.empty(); }
   const std::vector<std::string>& entries() const { return entries_; }
   const std::string& entry(size_t index) const { return entries_[index]; }
+
+  const ControlPattern& pattern(size_t index) const { return patterns_[index]; }
 
   // Matches entry `index` (0-based); no match for an index out of range.
   ControlMatch match(size_t index, std::string_view data) const;

@@ -4,9 +4,24 @@
 
 namespace tabulon::document {
 
-std::optional<size_t> findBreakPosition(std::string_view line, const BreakRule& rule) {
+LineBreaker::LineBreaker(const BreakRule& rule) : rule_(rule) {
+  for (int b = 0; b < 256; ++b) {
+    const auto byte = static_cast<unsigned char>(b);
+    uint8_t c = kPlain;
+    if (byte == rule.escByte || byte == 0x1B) {
+      c = kEscape;
+    } else if (cp932IsLeadByte(byte)) {
+      c = kLead;
+    } else if (byte == '\t') {
+      c = kTab;
+    }
+    classes_[static_cast<size_t>(b)] = c;
+  }
+}
+
+std::optional<size_t> LineBreaker::find(std::string_view line) const {
   const size_t n = line.size();
-  const int width = rule.width;
+  const long width = rule_.width;
   long columns = 0;
   size_t i = 0;
   // Start of the last two elements (character or control sequence).
@@ -27,34 +42,41 @@ std::optional<size_t> findBreakPosition(std::string_view line, const BreakRule& 
     const auto b = static_cast<unsigned char>(line[i]);
     previousStart = lastStart;
     lastStart = i;
-    if (b == rule.escByte || b == 0x1B) {
-      ControlMatch m;
-      if (rule.control && rule.control->firstMatch(line.substr(i + 1), &m) >= 0) {
-        i += 1 + m.used;
-      } else {
+    switch (classes_[b]) {
+      case kPlain:
+        columns += 1;
         i += 1;
+        break;
+      case kEscape: {
+        ControlMatch m;
+        if (rule_.control && rule_.control->firstMatch(line.substr(i + 1), &m) >= 0) {
+          i += 1 + m.used;
+        } else {
+          i += 1;
+        }
+        break;
       }
-      continue;
+      case kLead:
+        if (i + 1 < n) {
+          const unsigned code = b * 256u + static_cast<unsigned char>(line[i + 1]);
+          columns += (code >= 0x8540 && code <= 0x869E) ? 1 : 2;
+          i += 2;
+        } else {  // a lead byte cut off by the end of the line
+          columns += 2;
+          i += 1;
+        }
+        break;
+      case kTab:
+        columns += rule_.tabs > 0 ? rule_.tabs - columns % rule_.tabs : 1;
+        i += 1;
+        break;
     }
-    if (cp932IsLeadByte(b) && i + 1 < n) {
-      const unsigned code = b * 256u + static_cast<unsigned char>(line[i + 1]);
-      columns += (code >= 0x8540 && code <= 0x869E) ? 1 : 2;
-      i += 2;
-      continue;
-    }
-    if (cp932IsLeadByte(b)) {  // a lead byte cut off by the end of the line
-      columns += 2;
-      i += 1;
-      continue;
-    }
-    if (b == '\t') {
-      columns += rule.tabs > 0 ? rule.tabs - columns % rule.tabs : 1;
-    } else {
-      columns += 1;
-    }
-    i += 1;
   }
   return std::nullopt;
+}
+
+std::optional<size_t> findBreakPosition(std::string_view line, const BreakRule& rule) {
+  return LineBreaker(rule).find(line);
 }
 
 }  // namespace tabulon::document

@@ -1,7 +1,9 @@
 // Where a text line breaks when it is wider than the form's columns.
 #pragma once
 
+#include <array>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string_view>
 
@@ -30,5 +32,17 @@ struct BreakRule {
 // The break never falls inside a character or a control sequence, and a
 // line always keeps at least one character, so paging always moves on.
 std::optional<size_t> findBreakPosition(std::string_view line, const BreakRule& rule);
+
+// The same rule, prepared once for many lines.
+class LineBreaker {
+ public:
+  explicit LineBreaker(const BreakRule& rule);
+  std::optional<size_t> find(std::string_view line) const;
+
+ private:
+  enum : uint8_t { kPlain, kEscape, kLead, kTab };
+  BreakRule rule_;
+  std::array<uint8_t, 256> classes_{};
+};
 
 }  // namespace tabulon::document

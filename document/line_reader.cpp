@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 
 namespace tabulon::document {
@@ -48,6 +49,47 @@ std::unique_ptr<LineReader> LineReader::fromMemory(std::string_view bytes) {
   reader->eof_ = true;
   reader->size_ = bytes.size();
   return reader;
+}
+
+std::optional<std::string> LineReader::readSmallFile(const std::string& path, size_t limit, int* error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (error) *error = errno;
+    return std::nullopt;
+  }
+  struct stat st {};
+  std::optional<std::string> bytes;
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && static_cast<uint64_t>(st.st_size) <= limit) {
+    std::string data(static_cast<size_t>(st.st_size), '\0');
+    size_t done = 0;
+    for (;;) {
+      if (done == data.size()) {
+        // The file may have grown since fstat: read what is there now.
+        char more[4096];
+        const ssize_t n = ::read(fd, more, sizeof more);
+        if (n < 0 && errno == EINTR) continue;
+        if (n <= 0) break;
+        if (data.size() + static_cast<size_t>(n) > limit) {
+          data.clear();
+          done = SIZE_MAX;
+          break;
+        }
+        data.append(more, static_cast<size_t>(n));
+        done = data.size();
+        continue;
+      }
+      const ssize_t n = ::read(fd, data.data() + done, data.size() - done);
+      if (n < 0 && errno == EINTR) continue;
+      if (n <= 0) {
+        data.resize(done);
+        break;
+      }
+      done += static_cast<size_t>(n);
+    }
+    if (done != SIZE_MAX) bytes = std::move(data);
+  }
+  ::close(fd);
+  return bytes;
 }
 
 LineReader::~LineReader() {

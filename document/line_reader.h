@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,6 +24,10 @@ class LineReader {
   static std::unique_ptr<LineReader> openFile(const std::string& path, int* error = nullptr);
   // Reads bytes that stay owned by the caller for the reader's life.
   static std::unique_ptr<LineReader> fromMemory(std::string_view bytes);
+
+  // The whole of a regular file of at most `limit` bytes; nullopt when it
+  // cannot be opened, is not a regular file or is larger.
+  static std::optional<std::string> readSmallFile(const std::string& path, size_t limit, int* error = nullptr);
 
   ~LineReader();
   LineReader(const LineReader&) = delete;

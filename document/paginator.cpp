@@ -1,6 +1,8 @@
 #include "document/paginator.h"
 
 #include <algorithm>
+#include <array>
+#include <optional>
 #include <climits>
 #include <cstdint>
 #include <cstring>
@@ -59,9 +61,7 @@ struct OpenFile {
   Remainder savedRemainder;
 };
 
-// Bytes of included files one read may open in all, so that files that
-// include themselves several times cannot multiply without end.
-uint64_t includeBudget(uint64_t dataSize) { return (32ull << 20) + 4 * dataSize; }
+uint64_t defaultIncludeBudget(uint64_t dataSize) { return (32ull << 20) + 4 * dataSize; }
 
 class LineLoop {
  public:
@@ -71,12 +71,25 @@ class LineLoop {
     bottom.reader = &data;
     bottom.role = Role::Data;
     stack_.push_back(std::move(bottom));
-    budget_ = includeBudget(data.size());
+    budget_ = input.includeBudget ? input.includeBudget : defaultIncludeBudget(data.size());
     linePitch_ = s_.yPitch;
     breakRule_.width = s_.formWords;
     breakRule_.tabs = s_.tabs;
     breakRule_.escByte = s_.escByte;
     breakRule_.control = &control_;
+    breaker_.emplace(breakRule_);
+    // The entries that act on paging, by the first data byte they accept.
+    for (int index = kControlEnlarge; index <= kControlLinePitch; ++index) {
+      if (static_cast<size_t>(index) >= control_.size()) break;
+      const ControlPattern& p = control_.pattern(static_cast<size_t>(index));
+      if (!p.usable()) continue;
+      for (int b = 0; b < 256; ++b) {
+        if (p.coveredLength() == 0 || p.acceptsFirst(static_cast<unsigned char>(b))) {
+          pagingEntries_[static_cast<size_t>(b)].push_back(static_cast<uint8_t>(index));
+        }
+      }
+      if (p.coveredLength() == 0) pagingEntriesAtEnd_.push_back(static_cast<uint8_t>(index));
+    }
   }
 
   std::vector<Page> run();
@@ -96,6 +109,9 @@ class LineLoop {
   const std::vector<std::string>& templates_;
   const ControlTable& control_;
   BreakRule breakRule_;
+  std::optional<LineBreaker> breaker_;
+  std::array<std::vector<uint8_t>, 256> pagingEntries_;
+  std::vector<uint8_t> pagingEntriesAtEnd_;  // entries that match after the last byte too
 
   std::vector<OpenFile> stack_;
   std::vector<Page> pages_;
@@ -182,6 +198,7 @@ void LineLoop::collectControlEvents(std::string_view line, uint64_t origin) {
   effects_.origin = origin;
   effects_.begin = line.data();
   effects_.events.clear();
+  effects_.suffixMaxFactor.clear();
   const char esc = static_cast<char>(s_.escByte);
   size_t i = 0;
   while (i < line.size()) {
@@ -189,8 +206,10 @@ void LineLoop::collectControlEvents(std::string_view line, uint64_t origin) {
     if (!hit) break;
     i = static_cast<size_t>(static_cast<const char*>(hit) - line.data());
     const std::string_view after = line.substr(i + 1);
-    for (int index = kControlEnlarge; index <= kControlLinePitch; ++index) {
-      const ControlMatch m = control_.match(static_cast<size_t>(index), after);
+    const std::vector<uint8_t>& candidates =
+        after.empty() ? pagingEntriesAtEnd_ : pagingEntries_[static_cast<unsigned char>(after.front())];
+    for (const uint8_t index : candidates) {
+      const ControlMatch m = control_.match(index, after);
       if (!m.matched) continue;
       switch (index) {
         case kControlEnlarge:
@@ -211,6 +230,7 @@ void LineLoop::collectControlEvents(std::string_view line, uint64_t origin) {
     }
     ++i;
   }
+  if (effects_.events.empty()) return;
   effects_.suffixMaxFactor.assign(effects_.events.size() + 1, INT64_MIN);
   for (size_t k = effects_.events.size(); k-- > 0;) {
     const auto& e = effects_.events[k];
@@ -354,7 +374,7 @@ std::vector<Page> LineLoop::run() {
     }
     // 11. Wrap.
     if (!notText && textData) {
-      if (const auto position = findBreakPosition(line, breakRule_)) {
+      if (const auto position = breaker_->find(line)) {
         pending_ = {line.substr(*position), origin};
         line = line.substr(0, *position);
       }

@@ -51,6 +51,10 @@ struct PagingInput {
   const std::vector<std::string>* templates = nullptr; // required
   InsertedFileOpener openFile;                         // may be empty: nothing is inserted
   ProgressReporter* progress = nullptr;                // may be null
+  // Bytes of included files one read may open in all, so that files that
+  // include themselves several times cannot multiply without end; once
+  // spent, further INCLUDE lines are ignored. 0: 32 MiB + 4 x the data.
+  uint64_t includeBudget = 0;
 };
 
 // Reads all of `data` into pages.

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstring>
 #include <map>
+#include <optional>
 
 #include "document/code_table.h"
 #include "document/cp932.h"
@@ -18,6 +19,9 @@
 namespace tabulon::document {
 
 namespace {
+
+// Inserted files up to this size are kept in memory while a document is read.
+constexpr size_t kCachedFileLimit = 1 << 20;
 
 constexpr const char* kOpenFailedMessage = "ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。";
 
@@ -208,12 +212,34 @@ bool CTabulonDoc::readData(LineReader& reader) {
   input.control = &controlTable_;
   input.templates = &extensionTable_;
   input.progress = env_.progress;
-  // Names repeat on every page (header, footer); look each up once.
-  std::map<std::string, std::string, std::less<>> resolvedNames;
-  input.openFile = [this, &resolvedNames](std::string_view name) -> std::unique_ptr<LineReader> {
-    auto it = resolvedNames.find(name);
-    if (it == resolvedNames.end()) it = resolvedNames.emplace(std::string(name), resolveFile(name)).first;
-    return LineReader::openFile(it->second);
+  // Header and footer files are read again for every page: each name is
+  // looked up once, and a small file is kept in memory for the read.
+  struct InsertedFile {
+    std::string path;
+    bool exists = false;
+    std::optional<std::string> bytes;  // the contents, when small
+  };
+  std::map<std::string, InsertedFile, std::less<>> insertedFiles;
+  input.openFile = [this, &insertedFiles](std::string_view name) -> std::unique_ptr<LineReader> {
+    auto it = insertedFiles.find(name);
+    if (it == insertedFiles.end()) {
+      InsertedFile file;
+      file.path = resolveFile(name);
+      file.bytes = LineReader::readSmallFile(file.path, kCachedFileLimit);
+      file.exists = file.bytes.has_value();
+      if (!file.exists) {
+        // Too large to keep, or not there: open it each time.
+        auto reader = LineReader::openFile(file.path);
+        file.exists = reader != nullptr;
+        it = insertedFiles.emplace(std::string(name), std::move(file)).first;
+        return reader;
+      }
+      it = insertedFiles.emplace(std::string(name), std::move(file)).first;
+    }
+    const InsertedFile& file = it->second;
+    if (!file.exists) return nullptr;
+    if (file.bytes) return LineReader::fromMemory(*file.bytes);
+    return LineReader::openFile(file.path);
   };
 
   pages_ = paginate(reader, input);

@@ -39,6 +39,7 @@ class DocumentPageSource : public PageSource {
   FontCache& fontCache() override { return documentFontCache(doc_); }
   BitmapCache& bitmapCache() override { return documentBitmapCache(doc_); }
   document::ProgressReporter* progress() override { return doc_.environment().progress; }
+  const void* identity() const override { return &doc_; }
 
  private:
   document::CTabulonDoc& doc_;

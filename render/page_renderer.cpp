@@ -4,7 +4,6 @@
 #include "render/alias.h"
 #include "render/coordinates.h"
 #include "render/extension_commands.h"
-#include "render/font_cache.h"
 #include "render/render_context.h"
 #include "render/text_line.h"
 
@@ -16,14 +15,14 @@ constexpr unsigned char kRecordByte = 0x05;
 // The page draw in progress (single UI thread): a nested draw of another
 // page of the same document must not start.
 struct DrawInProgress {
-  const PageSource* source = nullptr;
+  const void* document = nullptr;
   int page = 0;
 };
 DrawInProgress gDrawing;
 
 class DrawGuard {
  public:
-  DrawGuard(const PageSource* source, int page) : saved_(gDrawing) { gDrawing = {source, page}; }
+  DrawGuard(const void* document, int page) : saved_(gDrawing) { gDrawing = {document, page}; }
   ~DrawGuard() { gDrawing = saved_; }
   DrawGuard(const DrawGuard&) = delete;
   DrawGuard& operator=(const DrawGuard&) = delete;
@@ -48,47 +47,16 @@ void completePage(PageSource& source, int page, bool showProgress) {
 
 }  // namespace
 
-int escapementSign(SurfaceKind kind, bool ntFamily, bool reverseRotation) {
-  if (reverseRotation && kind != SurfaceKind::Preview) return -1;
-  if (kind == SurfaceKind::Screen) return 1;
-  if (kind == SurfaceKind::Printer && ntFamily) return 1;
-  return -1;
-}
-
-unsigned rotationAlignment(int rotation) {
-  switch (rotation) {
-    case 1: return kAlignBottom | kAlignLeft;
-    case 2: return kAlignBottom | kAlignRight;
-    case 3: return kAlignTop | kAlignRight;
-    default: return kAlignTop | kAlignLeft;
-  }
-}
-
-FontSpec selectTextFont(RenderContext& ctx) {
-  const RenderState& s = ctx.state;
-  FontKey key;
-  key.face = ctx.form.FontName;
-  key.height = saturate(static_cast<long long>(s.fontHeightUnit) * s.verticalFactor * ctx.zoom / 100);
-  key.width = saturate(static_cast<long long>(s.fontWidthUnit) * s.horizontalFactor * ctx.zoom / 100);
-  key.style = (s.bold ? kFontBold : 0u) | (s.italic ? kFontItalic : 0u);
-  key.escapement = s.rotation * 900 *
-                   escapementSign(ctx.kind, ctx.source.ntFamily(), ctx.source.reverseRotation());
-  const FontSpec font = ctx.source.fontCache().get(key);
-  ctx.surface.selectFont(font);
-  ctx.surface.setTextAlign(rotationAlignment(s.rotation));
-  return font;
-}
-
 void drawPage(Surface& surface, PageSource& source, const DrawOptions& options) {
   // 1. Page in range, no unfinished draw of another page.
   const int page = source.currentPage();
   const int count = source.pageCount();
   if (page <= 0 || page > count) return;
-  if (gDrawing.source == &source && gDrawing.page != 0 && gDrawing.page != page) {
+  if (gDrawing.document == source.identity() && gDrawing.page != 0 && gDrawing.page != page) {
     source.setCurrentPage(gDrawing.page);
     return;
   }
-  DrawGuard guard(&source, page);
+  DrawGuard guard(source.identity(), page);
 
   // 2. Reset the state of the draw.
   RenderContext ctx(surface, source, options.kind, options.visibilityTest);

@@ -68,6 +68,10 @@ class PageSource {
 
   virtual FontCache& fontCache() = 0;
   virtual BitmapCache& bitmapCache() = 0;
+  // The document behind the source: draws of the same document share one
+  // unfinished-draw guard even through different source objects.
+  virtual const void* identity() const { return this; }
+
   // Where ruled-line completion reports progress; null for none.
   virtual document::ProgressReporter* progress() { return nullptr; }
 };

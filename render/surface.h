@@ -188,13 +188,11 @@ class Surface {
   virtual void pie(const Rect& r, Point start, Point end) = 0;
   // Fills a rectangle with a brush, no outline, combined by `op`.
   virtual void fillRect(const Rect& r, const Brush& brush, RasterOp op = RasterOp::Copy) = 0;
-  // The same with fractional edges. Vector surfaces should override it to
-  // keep the fractions; the default rounds each edge to a whole unit.
-  virtual void fillRectF(const RectF& r, const Brush& brush, RasterOp op = RasterOp::Copy) {
-    fillRect(Rect{static_cast<int>(std::lround(r.left)), static_cast<int>(std::lround(r.top)),
-                  static_cast<int>(std::lround(r.right)), static_cast<int>(std::lround(r.bottom))},
-             brush, op);
-  }
+  // The same with fractional edges, for surfaces that can place an edge
+  // between whole units (vector targets should): they fill and return
+  // true. The default keeps only whole units, so it draws nothing and
+  // returns false, and the caller draws another way.
+  virtual bool fillRectF(const RectF&, const Brush&, RasterOp = RasterOp::Copy) { return false; }
 
   // Stretches a whole bitmap onto the destination rectangle.
   virtual void stretchBitmap(const Rect& dest, const Bitmap& bitmap, RasterOp op = RasterOp::Copy) = 0;

@@ -109,16 +109,18 @@ class RasterSurface : public render::ImageSurface {
   void pie(const render::Rect&, render::Point, render::Point) override {}
 
   void fillRect(const render::Rect& r, const render::Brush& brush, render::RasterOp op) override {
+    ++fillRectCalls;
     fillUnits(r.left, r.top, r.right, r.bottom, brush, op);
   }
-  void fillRectF(const render::RectF& r, const render::Brush& brush, render::RasterOp op) override {
+  int fillRectCalls = 0;
+  // Fractional fills are kept on vector targets unless turned off.
+  bool fillRectF(const render::RectF& r, const render::Brush& brush, render::RasterOp op) override {
+    if (!vector_ || !fractional_) return false;
     ++fillRectFCalls;
-    if (!vector_) {
-      render::Surface::fillRectF(r, brush, op);
-      return;
-    }
     fillUnits(r.left, r.top, r.right, r.bottom, brush, op);
+    return true;
   }
+  void setFractional(bool f) { fractional_ = f; }
 
   void stretchBitmap(const render::Rect& dest, const render::Bitmap& bm, render::RasterOp op) override {
     ++stretchCalls;
@@ -190,6 +192,7 @@ class RasterSurface : public render::ImageSurface {
   int ox_;
   int oy_;
   bool vector_ = false;
+  bool fractional_ = true;
   std::vector<uint32_t> pixels_;
   render::FontSpec font_;
   unsigned align_ = 0;

@@ -108,6 +108,13 @@ bool FtpSession::commands(const std::vector<std::string>& lines) {
   return code == CURLE_OK;
 }
 
+bool FtpSession::directoryExists(const std::string& dir) {
+  const std::string entry = entryPath();
+  if (entry.empty()) return true;  // cannot check without a way back
+  const std::string target = dir.size() > 1 && dir.back() == '/' ? dir.substr(0, dir.size() - 1) : dir;
+  return commands({"CWD " + target, "CWD " + entry});
+}
+
 std::string FtpSession::entryPath() const {
   char* path = nullptr;
   if (curl_ == nullptr || curl_easy_getinfo(curl_, CURLINFO_FTP_ENTRY_PATH, &path) != CURLE_OK ||
@@ -131,6 +138,8 @@ ListStatus FtpSession::list(const std::string& dir, std::vector<ListingEntry>& e
     if (code == CURLE_OK) {
       if (mlsd) mlsd_ = 1;
       entries = parseListing(body, mlsd);
+      // Some servers list a missing directory as an empty one.
+      if (entries.empty() && !dir.empty() && !directoryExists(dir)) return ListStatus::Failed;
       return ListStatus::Ok;
     }
     if (!body.empty()) return ListStatus::Broken;

@@ -37,6 +37,9 @@ class FtpSession {
   bool command(const std::string& line);
   // Several raw commands in order; stops at the first that fails.
   bool commands(const std::vector<std::string>& lines);
+  // True when the directory (relative or absolute) can be entered; the
+  // session stays in its login directory.
+  bool directoryExists(const std::string& dir);
   // The directory the server put us in after login ("" when unknown).
   std::string entryPath() const;
   // The entries of a server directory ("" for the current one, else ending

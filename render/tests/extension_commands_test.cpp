@@ -351,5 +351,44 @@ TEST(BarcodeCommands, QrTakesTheMissingSideFromTheOther) {
   EXPECT_EQ(minY, -100);
 }
 
+TEST(OddArguments, DrawSafely) {
+  const std::string huge(10000, '9');
+  const std::vector<std::string> lines = {
+      "TEXT=A,0,0,NoSuchFace,0,",
+      "TEXT=A,0,0,NoSuchFace,-40,",
+      "TEXT=A," + huge + ",-" + huge + ",F,99999999,bd",
+      "CTEXT=,0,0,0,0,F,20,",
+      "DTEXT=AB,0,0,0,0,F,20,",
+      "DTEXT=AB,-2147483648,0,2147483647,0,F,1,",
+      "DTEXT=,0,0,10,10,F,20,",
+      "BOX=10,10,0,0,-5,-1",
+      "LINE=0,0,0,0,-99999999",
+      "ROUNDBOX=0,0,10,10,-5,-5,1,3",
+      "ARC=0,0,0,0,-720,99999,1",
+      "PIE=0,0,10,10,0,0,0,0",
+      "BARCODE=123,QR,0,0,-10,-10,-1",
+      "BARCODE-JAN=12,0,0,0,0,draw99999999999",
+      "BARCODE-POST=,0,0",
+      "MOVE=-" + huge + "," + huge,
+      "ALIAS=,",
+      "PCOLOR=-1,99999,256",
+  };
+  RecordingSurface surface;
+  drawCommands(lines, "", nullptr, SurfaceKind::Screen, &surface);
+  for (const auto& call : surface.callsOf("selectFont")) {
+    int h = 0;
+    ASSERT_EQ(std::sscanf(call.c_str() + call.find(" h="), " h=%d", &h), 1) << call;
+    EXPECT_GE(h, 0) << call;
+    EXPECT_LE(h, 32767) << call;
+  }
+  for (const auto& call : surface.callsOf("setPen")) {
+    int w = 0;
+    ASSERT_EQ(std::sscanf(call.c_str(), "setPen %*s %d", &w), 1) << call;
+    EXPECT_GE(w, 0) << call;
+  }
+  // A run of blanks is never longer than a page could show.
+  for (const auto& call : surface.callsOf("drawText")) EXPECT_LT(call.size(), 10100u);
+}
+
 }  // namespace
 }  // namespace tabulon::render

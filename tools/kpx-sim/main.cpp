@@ -40,6 +40,7 @@ void usage() {
       "  --soh/--stx/--etx/--etb/--sep VALUE   control sequences, escapes as in +C\n"
       "  --answer-wait MS  wait for an answer before asking with ENQ (400)\n"
       "  --link-wait MS    wait for the PC to start (30000)\n"
+      "  --pace MS         pause before each packet or answer (a slow terminal)\n"
       "  --transfers N     serve N transfers one after another (1)\n"
       "fault injection (probability per packet, 0 to 1):\n"
       "  --corrupt P --drop P --repeat P --nak P [--nak-max N] --eot P --seed N\n",
@@ -113,6 +114,7 @@ int main(int argc, char** argv) {
     else if (a == "--no-serial") options.protocol.serialNumbers = false;
     else if (a == "--answer-wait") options.answerWaitMs = std::atoi(value("--answer-wait"));
     else if (a == "--link-wait") options.linkWaitMs = std::atoi(value("--link-wait"));
+    else if (a == "--pace") options.paceMs = std::atoi(value("--pace"));
     else if (a == "--transfers") transfers = static_cast<unsigned>(std::atoi(value("--transfers")));
     else if (a == "--corrupt") options.faults.corrupt = probability("--corrupt");
     else if (a == "--drop") options.faults.drop = probability("--drop");

@@ -20,6 +20,7 @@ struct TerminalOptions {
   int linkWaitMs = 30000;               // wait for the PC to start
   int packetWaitMs = 5000;              // wait for the rest of a packet
   unsigned retryLimit = 10;
+  int paceMs = 0;                       // pause before each packet or answer (a slow terminal)
   FaultRates faults;
 };
 

@@ -2,6 +2,7 @@
 // packets by their known layout, answers each with ACK or NAK, and ACKs the
 // PC's EOT.
 #include <algorithm>
+#include <unistd.h>
 
 #include "byte_sequence.h"
 #include "file_name.h"
@@ -34,6 +35,7 @@ class Receiver {
   // Reads exactly `n` bytes of a packet.
   bool readBytes(size_t n, std::vector<uint8_t>& out);
   void answer(uint8_t b) {
+    if (options_.paceMs > 0) usleep(static_cast<useconds_t>(options_.paceMs) * 1000);
     last_ = b;
     link_.write(std::span<const uint8_t>(&b, 1));
   }
@@ -44,6 +46,8 @@ class Receiver {
     report_.error = why;
     return false;
   }
+  // After giving up with EOT: the PC ends with EOT too, which gets ACK.
+  bool giveUp();
 
   Link& link_;
   const TerminalOptions& options_;
@@ -137,6 +141,22 @@ bool Receiver::heard() {
   return true;
 }
 
+bool Receiver::giveUp() {
+  answer(kEot);
+  NullObserver none;
+  TickTimer timer(link_);
+  timer.arm(static_cast<uint32_t>((options_.packetWaitMs + 9) / 10));
+  for (;;) {
+    LineWait w = waitOnLine(link_, timer, none);
+    if (w.event != LineEvent::Byte) break;
+    if (w.byte.value == kEot) {
+      answer(kAck);
+      break;
+    }
+  }
+  return fail("gave up with EOT (fault)");
+}
+
 bool Receiver::run() {
   const ProtocolSettings& p = options_.protocol;
   const size_t check = p.blockCheck ? 1 : 0;
@@ -198,10 +218,7 @@ bool Receiver::run() {
       continue;
     }
     if (!heard()) continue;
-    if (faults_.eot()) {
-      answer(kEot);
-      return fail("gave up with EOT (fault)");
-    }
+    if (faults_.eot()) return giveUp();
     report_.name = name->full();
     report_.total = *total;
     report_.kind = kind;
@@ -252,10 +269,7 @@ bool Receiver::run() {
       continue;
     }
     if (!heard()) continue;
-    if (faults_.eot()) {
-      answer(kEot);
-      return fail("gave up with EOT (fault)");
-    }
+    if (faults_.eot()) return giveUp();
     std::vector<uint8_t> record;
     size_t at = p.serialNumbers ? 5 : 0;
     for (unsigned f = 0; f < fieldCount; ++f) {

@@ -1,6 +1,7 @@
 // The terminal sends a file: ENQ, header, data packets, EOT; every packet
 // is answered by the PC with ACK, NAK or EOT.
 #include <algorithm>
+#include <unistd.h>
 
 #include "byte_sequence.h"
 #include "line_waiter.h"
@@ -71,6 +72,7 @@ Sender::Outcome Sender::exchange(const std::vector<uint8_t>& packet, bool data) 
   for (;;) {
     if (resend) {
       resend = false;
+      if (options_.paceMs > 0) usleep(static_cast<useconds_t>(options_.paceMs) * 1000);
       if (faults_.drop()) {
         // lost on the way: nothing reaches the PC
       } else if (faults_.corrupt()) {

@@ -229,6 +229,16 @@ TEST_F(CopyTest, FailedOverwriteKeepsTheOldTarget) {
   EXPECT_EQ(ui->messages()[0].icon, brimble::Icon::Error);
 }
 
+TEST_F(CopyTest, SourceFailingMidwayLeavesTheOldTargetWhole) {
+  // /proc/self/mem lists as a regular file whose reads fail.
+  if (!fs::exists("/proc/self/mem")) GTEST_SKIP();
+  write("dst/mem", "old contents");
+  EXPECT_EQ(count("IOCopyEx", {"/proc/self/mem", at("dst/"), "/NM /OR" + logOption()}), 0);
+  EXPECT_EQ(read("dst/mem"), "old contents");
+  EXPECT_EQ(logMessages("log.txt"), std::vector<std::string>{"/proc/self/mem の複写に失敗しました。"});
+  EXPECT_EQ(std::distance(fs::directory_iterator(root / "dst"), fs::directory_iterator()), 1);
+}
+
 TEST_F(CopyTest, TargetFoundWithoutRegardToCase) {
   write("src/a.txt", "new");
   write("dst/A.TXT", "old");

@@ -75,11 +75,21 @@ TEST_F(DeleteExistSizeTest, SizeOfThreeGigabytesIsShownSignedButCountedUnsigned)
   EXPECT_EQ(messageTexts(), std::vector<std::string>{at("big.bin") + " = -1,294,967,296"});
 }
 
-TEST_F(DeleteExistSizeTest, SizeOfAFileThatCannotBeOpenedEndsTheProcess) {
+// Not a fixture test: the child process ends inside the call, so it must
+// not own a temporary directory.
+TEST(SizeOpenFailure, EndsTheProcessWithStatus20) {
   // Write-only even for the superuser.
   if (access("/proc/sys/vm/compact_memory", F_OK) != 0) GTEST_SKIP() << "no write-only file at hand";
   GTEST_FLAG_SET(death_test_style, "threadsafe");
-  EXPECT_EXIT(count("IOSizeEx", {"/proc/sys/vm/compact_memory", "/NM"}), ::testing::ExitedWithCode(20), "");
+  const brimble::EntryInfo* size = filwrightLibrary().table().find("IOSizeEx");
+  ASSERT_NE(size, nullptr);
+  auto run = [&] {
+    brimble::testing::UiRecorder ui(filwrightLibrary());
+    std::vector<brimble::HostArgument> args{brimble::HostArgument::text("/proc/sys/vm/compact_memory", 4096),
+                                            brimble::HostArgument::text("/NM", 4096)};
+    brimble::callEntry(*size, args);
+  };
+  EXPECT_EXIT(run(), ::testing::ExitedWithCode(20), "");
 }
 
 }  // namespace

@@ -194,6 +194,7 @@ TEST_F(Ftp, DeclinedDeletionsAreSkippedAndCounted) {
 
 TEST_F(Ftp, ResultCodes) {
   serverFile("pub/a.txt");
+  std::filesystem::create_directories(root_ + "/broken");
   struct Case {
     const char* what;
     std::function<int32_t()> call;
@@ -214,6 +215,9 @@ TEST_F(Ftp, ResultCodes) {
       {"delete pattern without match", [&] { return del("pub/*.csv"); }, 3},
       {"delete missing directory", [&] { return del("gone/"); }, 3},
       {"empty list", [&] { return get(""); }, 3},
+      {"listing breaks off", [&] { return get("broken/"); }, 5},
+      {"pattern listing breaks off", [&] { return get("broken/*.txt"); }, 5},
+      {"delete, listing breaks off", [&] { return del("broken/"); }, 5},
   };
   for (const Case& c : cases) EXPECT_EQ(c.call(), c.code) << c.what;
   EXPECT_TRUE(std::filesystem::exists(root_ + "/pub/a.txt"));
@@ -254,6 +258,11 @@ TEST_F(Ftp, ServersWithoutMlsdAreListedWithList) {
   EXPECT_EQ(treeOf(local_), (Tree{"pub/", "pub/a.txt", "pub/sub/", "pub/sub/b.txt"}));
   EXPECT_EQ(del("pub/"), 0);
   EXPECT_FALSE(std::filesystem::exists(root_ + "/pub"));
+  // This server lists a missing directory as an empty one: still "no match".
+  EXPECT_EQ(get("nodir/"), 3);
+  EXPECT_EQ(del("nodir/"), 3);
+  std::filesystem::create_directories(root_ + "/empty");
+  EXPECT_EQ(get("empty/"), 0);
 }
 
 TEST_F(Ftp, ProxyTunnelsTheSession) {
@@ -268,6 +277,26 @@ TEST_F(Ftp, ProxyTunnelsTheSession) {
   EXPECT_EQ(readFile(root_ + "/in/up.txt"), "upload");
   const std::string log = readFile(proxyRecord);
   EXPECT_NE(log.find("\"line\": \"CONNECT " + host_ + " HTTP/1.1\""), std::string::npos) << log;
+}
+
+TEST_F(Ftp, NullArgumentsAreTakenAsEmpty) {
+  using GetFn = int32_t* (*)(char*, char*, char*, char*, char*, char*, int32_t*);
+  using DelFn = int32_t* (*)(char*, char*, char*, char*, char*, int32_t*);
+  auto getFn = reinterpret_cast<GetFn>(netora_.library().symbol("ftp_get"));
+  auto putFn = reinterpret_cast<GetFn>(netora_.library().symbol("ftp_put"));
+  auto delFn = reinterpret_cast<DelFn>(netora_.library().symbol("ftp_del"));
+  ASSERT_TRUE(getFn && putFn && delFn);
+  EXPECT_EQ(*getFn(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 3);
+  EXPECT_EQ(*putFn(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
+  EXPECT_EQ(*delFn(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 3);
+  std::string host = host_, user = "alice", password = "secret";
+  serverFile("a.txt", "a");
+  const std::string old = std::filesystem::current_path();
+  std::filesystem::current_path(local_);
+  std::string files = "a.txt";
+  EXPECT_EQ(*getFn(host.data(), user.data(), password.data(), nullptr, nullptr, files.data(), nullptr), 0);
+  std::filesystem::current_path(old);
+  EXPECT_EQ(readFile(local_ + "/a.txt"), "a");
 }
 
 TEST_F(Ftp, StalledServerTimesOut) {

@@ -186,6 +186,24 @@ TEST_F(HttpCall, BadUrlsAndLocalPaths) {
   EXPECT_EQ(netora_.http(base_ + "/size/10/a.bin", "", "", dir_ / "file/sub/").result, -12);
 }
 
+TEST_F(HttpCall, NullArgumentsAreTakenAsEmpty) {
+  using HttpFn = void (*)(char*, char*, char*, char*, char*, int32_t*);
+  using RepAmpFn = char* (*)(char*);
+  using LogOnFn = int32_t* (*)(char*, int32_t*, int32_t*);
+  auto http = reinterpret_cast<HttpFn>(netora_.library().symbol("http_call"));
+  auto amp = reinterpret_cast<RepAmpFn>(netora_.library().symbol("rep_amp"));
+  auto logOn = reinterpret_cast<LogOnFn>(netora_.library().symbol("log_on"));
+  ASSERT_TRUE(http && amp && logOn);
+  int32_t result = 99;
+  http(nullptr, nullptr, nullptr, nullptr, nullptr, &result);
+  EXPECT_EQ(result, -2);
+  std::string url = base_ + "/null.htm";
+  http(url.data(), nullptr, nullptr, nullptr, nullptr, nullptr);
+  EXPECT_EQ(recorded(record_).size(), 1u);
+  EXPECT_STREQ(amp(nullptr), "");
+  EXPECT_EQ(*logOn(nullptr, nullptr, nullptr), 1);
+}
+
 TEST_F(HttpCall, StalledServerTimesOut) {
   ::setenv("NETORA_TIMEOUT", "2", 1);
   const auto r = netora_.http(base_ + "/stall/", "", "", "");

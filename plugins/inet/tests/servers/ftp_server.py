@@ -1,8 +1,9 @@
 """FTP test server on 127.0.0.1 (port 0) serving ROOT to user "alice"
 (password "secret") with full rights. Every command line is recorded in the
 record file (the password as "****"). --no-mlsd makes it an old server that
-only knows LIST. A directory named "hostile" lists names that try to leave
-the client's directory, beside one ordinary file "good.txt".
+only knows LIST and lists a missing directory as an empty one. A directory named "hostile" lists names that try to leave
+the client's directory, beside one ordinary file "good.txt"; a directory
+named "broken" breaks off its listing half way.
 """
 import argparse
 import os
@@ -20,8 +21,22 @@ HOSTILE_NAMES = ["..", "../escaped.txt", "/tmp/absolute.txt", "sub/../../up.txt"
                  "bad\x01name.txt"]
 
 
+class BreakingProducer(object):
+    """Gives one block of a listing, then fails like a lost connection."""
+
+    def __init__(self, first):
+        self.first = first
+
+    def more(self):
+        if self.first is None:
+            raise OSError("listing broke off")
+        data, self.first = self.first, None
+        return data
+
+
 class RecordingHandler(FTPHandler):
     record_path = None
+    old_server = False
 
     def pre_process_command(self, line, cmd, arg):
         shown = "PASS ****" if cmd == "PASS" else line
@@ -32,7 +47,14 @@ class RecordingHandler(FTPHandler):
     def _hostile(self, path):
         return os.path.basename(path.rstrip("/")) == "hostile"
 
+    def _broken(self, path):
+        return os.path.basename(path.rstrip("/")) == "broken"
+
     def ftp_MLSD(self, path):
+        if self._broken(path):
+            self.push_dtp_data(BreakingProducer(b"type=file;size=1; one.txt\r\n" * 50),
+                               isproducer=True, cmd="MLSD")
+            return path
         if self._hostile(path):
             lines = ["type=file;size=3; %s\r\n" % n for n in HOSTILE_NAMES]
             lines.append("type=dir; ..\r\n")
@@ -42,6 +64,9 @@ class RecordingHandler(FTPHandler):
         return super().ftp_MLSD(path)
 
     def ftp_LIST(self, path):
+        if self.old_server and not self.fs.isdir(path):
+            self.push_dtp_data(b"", cmd="LIST")
+            return path
         if self._hostile(path):
             lines = ["-rw-r--r--   1 u g 3 Jan 01 00:00 %s\r\n" % n for n in HOSTILE_NAMES]
             lines.append("-rw-r--r--   1 u g 4 Jan 01 00:00 good.txt\r\n")
@@ -64,6 +89,7 @@ def main():
     RecordingHandler.passive_ports = None
     RecordingHandler.banner = "test server ready"
     if args.no_mlsd:
+        RecordingHandler.old_server = True
         RecordingHandler.proto_cmds = {k: v for k, v in proto_cmds.items() if k not in ("MLSD", "MLST")}
     open(args.record, "a").close()
     server = FTPServer(("127.0.0.1", 0), RecordingHandler)
