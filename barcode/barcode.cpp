@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -182,10 +183,16 @@ std::optional<TextLayer> drawTextLayer(Surface& target, const Symbol& s) {
   return t;
 }
 
-// The destination with left < right and top > bottom (y upward).
+// a + b, held to the int range.
+int saturatedAdd(int a, int b) {
+  return static_cast<int>(std::clamp<int64_t>(int64_t{a} + b, INT_MIN, INT_MAX));
+}
+
+// The destination with left < right and top > bottom (y upward); a far
+// edge beyond the int range is held at its end.
 Rect normalised(int x, int y, int width, int height) {
-  return Rect{std::min(x, x + width), std::max(y, y + height), std::max(x, x + width),
-              std::min(y, y + height)};
+  const int x2 = saturatedAdd(x, width), y2 = saturatedAdd(y, height);
+  return Rect{std::min(x, x2), std::max(y, y2), std::max(x, x2), std::min(y, y2)};
 }
 
 // Maps image columns and rows onto the destination, on the device's pixel
@@ -294,7 +301,7 @@ void drawTargetText(Surface& target, const Rect& dest, std::string_view text, in
   target.setTextColor(Color::black());
   if (mode & 1) {
     const int textHeight = target.measureText(text).cy;
-    target.fillRect(Rect{dest.left, dest.bottom + textHeight, dest.right + 1, dest.bottom},
+    target.fillRect(Rect{dest.left, saturatedAdd(dest.bottom, textHeight), saturatedAdd(dest.right, 1), dest.bottom},
                     Brush{Brush::Style::Solid, Color::white()});
   }
   Rect r = dest;
@@ -368,13 +375,12 @@ bool drawBarcode(render::Surface& target, int x, int y, int width, int height, B
     std::optional<TextLayer> text;
     if (mode == 1) text = drawTextLayer(target, s);
     const TextLayer* layer = text ? &*text : nullptr;
-    // Vector targets get rectangles when they can place fractional edges
-    // (probed with an empty fill); otherwise the stretched image, which the
-    // device places to its own pixels. Absurdly long data gets rounded
-    // rectangles rather than a huge image.
+    // Vector targets get rectangles, with fractional edges where the surface
+    // keeps them (probed with an empty fill), else on whole units. Absurdly
+    // long data gets rectangles rather than a huge image.
     const bool fitsImage = static_cast<int64_t>(s.drawnWidth) * s.height <= kMaxImagePixels;
     const bool fractional = target.fillRectF(RectF{}, Brush{}, render::RasterOp::And);
-    if ((target.isVector() && fractional) || !fitsImage) {
+    if (target.isVector() || !fitsImage) {
       drawAsRectangles(target, fractional, dest, s, layer);
     } else {
       drawAsImage(target, dest, s, layer);

@@ -104,6 +104,25 @@ ControlMatch ControlPattern::match(std::string_view data) const {
   return result;
 }
 
+bool ControlPattern::matches(std::string_view data) const {
+  if (!usable_ || data.size() < covered_) return false;
+  if (literalOnly_) return std::memcmp(data.data(), literal_.data(), covered_) == 0;
+  size_t pos = 0;
+  for (const Element& e : elements_) {
+    if (e.kind == Kind::Literal) {
+      if (static_cast<unsigned char>(data[pos]) != e.byte) return false;
+      ++pos;
+      continue;
+    }
+    const bool hex = slotIsHex(e.type);
+    for (int k = 0; k < e.width; ++k, ++pos) {
+      const auto b = static_cast<unsigned char>(data[pos]);
+      if (hex ? !isHex(b) : !isDecimal(b)) return false;
+    }
+  }
+  return true;
+}
+
 ControlMatch matchControlCode(std::string_view data, std::string_view entry) {
   return ControlPattern(entry).match(data);
 }
@@ -129,6 +148,16 @@ ControlTable::ControlTable(std::vector<std::string> entries) : entries_(std::mov
 ControlMatch ControlTable::match(size_t index, std::string_view data) const {
   if (index >= patterns_.size()) return {};
   return patterns_[index].match(data);
+}
+
+long ControlTable::firstMatchLength(std::string_view data) const {
+  const std::vector<uint16_t>& candidates =
+      data.empty() ? zeroLength_ : byFirstByte_[static_cast<unsigned char>(data.front())];
+  for (uint16_t index : candidates) {
+    const ControlPattern& p = patterns_[index];
+    if (p.matches(data)) return static_cast<long>(p.coveredLength());
+  }
+  return -1;
 }
 
 int ControlTable::firstMatch(std::string_view data, ControlMatch* result) const {

@@ -33,6 +33,8 @@ class ControlPattern {
   explicit ControlPattern(std::string_view entry);
 
   ControlMatch match(std::string_view data) const;
+  // Whether the entry matches, without reading the arguments' values.
+  bool matches(std::string_view data) const;
 
   // Data bytes a match covers.
   size_t coveredLength() const { return covered_; }
@@ -78,6 +80,8 @@ class ControlTable {
 
   // The first entry, in table order, that matches the data; -1 if none.
   int firstMatch(std::string_view data, ControlMatch* result = nullptr) const;
+  // The data bytes the first matching entry covers; -1 when none matches.
+  long firstMatchLength(std::string_view data) const;
 
  private:
   std::vector<std::string> entries_;

@@ -1,5 +1,7 @@
 #include "document/line_break.h"
 
+#include <algorithm>
+
 #include "document/cp932.h"
 
 namespace tabulon::document {
@@ -43,17 +45,22 @@ std::optional<size_t> LineBreaker::find(std::string_view line) const {
     previousStart = lastStart;
     lastStart = i;
     switch (classes_[b]) {
-      case kPlain:
-        columns += 1;
-        i += 1;
-        break;
-      case kEscape: {
-        ControlMatch m;
-        if (rule_.control && rule_.control->firstMatch(line.substr(i + 1), &m) >= 0) {
-          i += 1 + m.used;
-        } else {
-          i += 1;
+      case kPlain: {
+        // A run of plain bytes, as far as the columns left allow.
+        const size_t limit = std::min<size_t>(n, i + static_cast<size_t>(width - columns));
+        size_t j = i + 1;
+        while (j < limit && classes_[static_cast<unsigned char>(line[j])] == kPlain) ++j;
+        columns += static_cast<long>(j - i);
+        if (j - i >= 2) {
+          previousStart = j - 2;
+          lastStart = j - 1;
         }
+        i = j;
+        break;
+      }
+      case kEscape: {
+        const long used = rule_.control ? rule_.control->firstMatchLength(line.substr(i + 1)) : -1;
+        i += used >= 0 ? 1 + static_cast<size_t>(used) : 1;
         break;
       }
       case kLead:

@@ -209,22 +209,20 @@ void LineLoop::collectControlEvents(std::string_view line, uint64_t origin) {
     const std::vector<uint8_t>& candidates =
         after.empty() ? pagingEntriesAtEnd_ : pagingEntries_[static_cast<unsigned char>(after.front())];
     for (const uint8_t index : candidates) {
-      const ControlMatch m = control_.match(index, after);
-      if (!m.matched) continue;
+      const ControlPattern& pattern = control_.pattern(index);
       switch (index) {
         case kControlEnlarge:
-          effects_.events.push_back({i, false, m.arg(1)});
+        case kControlLinePitch: {
+          const ControlMatch m = pattern.match(after);
+          if (m.matched) effects_.events.push_back({i, index == kControlLinePitch, m.arg(1)});
           break;
+        }
         case kControlDoubleHeight:
         case kControlQuadruple:
-          effects_.events.push_back({i, false, 2});
+          if (pattern.matches(after)) effects_.events.push_back({i, false, 2});
           break;
-        case kControlDoubleWidth:
-        case kControlNormalSize:
-          effects_.events.push_back({i, false, 1});
-          break;
-        case kControlLinePitch:
-          effects_.events.push_back({i, true, m.arg(1)});
+        default:  // double width, normal size
+          if (pattern.matches(after)) effects_.events.push_back({i, false, 1});
           break;
       }
     }

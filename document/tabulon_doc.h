@@ -147,6 +147,10 @@ class CTabulonDoc {
   // open (UTF-8): relative names are taken from the data file's folder.
   std::string resolveFile(std::string_view cp932Name) const;
 
+  // Opens the document's file with the desktop's program for it
+  // (xdg-open), without waiting. False when that cannot be started.
+  bool openInEditor() const;
+
   // Called after a reload, so that the views redraw.
   void setReloadListener(std::function<void()> listener) { reloadListener_ = std::move(listener); }
 

@@ -18,6 +18,13 @@ class ArgumentText {
     }
     text_.append(character);
   }
+  void add(char byte) {
+    if (full_ || text_.size() + 1 > kArgumentTextLimit) {
+      full_ = true;
+      return;
+    }
+    text_.push_back(byte);
+  }
   std::string take() { return std::move(text_); }
 
  private:
@@ -120,7 +127,7 @@ TemplateMatch matchTemplate(std::string_view line, std::string_view tmpl) {
       continue;
     }
     if (b == '\\' && li + 1 < line.size() && line[li + 1] == ',') {
-      collected.add(",");
+      collected.add(',');
       li += 2;
       continue;
     }
@@ -129,7 +136,7 @@ TemplateMatch matchTemplate(std::string_view line, std::string_view tmpl) {
       li += 2;
       continue;
     }
-    collected.add(line.substr(li, 1));
+    collected.add(line[li]);
     ++li;
   }
   if (open != 0) store(open, collected.take());

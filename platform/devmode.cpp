@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdlib>
 
 namespace tabulon::platform {
 namespace {
@@ -182,6 +183,12 @@ void dropDevModeDriverExtra(std::vector<std::uint8_t>& block) {
 std::optional<PaperDimensions> paperOfCode(std::int16_t dmPaperSize) {
   for (const PaperEntry& e : kPapers)
     if (e.code == dmPaperSize) return e.paper;
+  return std::nullopt;
+}
+
+std::optional<std::int16_t> paperCodeOf(std::int32_t width, std::int32_t height) {
+  for (const PaperEntry& e : kPapers)
+    if (std::abs(e.paper.width - width) <= 10 && std::abs(e.paper.height - height) <= 10) return e.code;
   return std::nullopt;
 }
 

@@ -118,6 +118,10 @@ struct PaperDimensions {
 };
 std::optional<PaperDimensions> paperOfCode(std::int16_t dmPaperSize);
 
+// The DMPAPER_* code of a portrait paper size in tenths of a millimetre
+// (within 1 mm); nullopt for a size this table does not know.
+std::optional<std::int16_t> paperCodeOf(std::int32_t width, std::int32_t height);
+
 // The paper a block asks for, in tenths of a millimetre, orientation
 // applied: dmPaperWidth/dmPaperLength when set, else the dmPaperSize code;
 // nullopt when the block names no paper this table knows.

@@ -51,11 +51,6 @@ bool sameFile(const std::string& a, const std::string& b) {
   return stat(a.c_str(), &sa) == 0 && stat(b.c_str(), &sb) == 0 && sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
 }
 
-bool exists(const std::string& path) {
-  struct stat st;
-  return lstat(path.c_str(), &st) == 0;
-}
-
 std::string directoryOrCurrent(const std::string& native) { return native.empty() ? std::string(kCurrent) : native; }
 
 std::string nameOf(const std::string& path) {
@@ -84,7 +79,7 @@ void FileOperations::transfer(const FileJob& job, const TransferTexts& texts) {
   // The same file under another spelling (or through a link) is never
   // copied or moved onto itself.
   if (equalsIgnoreCase(job.sourcePath, job.targetPath) ||
-      (job.targetNative && sameFile(job.sourceNative, *job.targetNative))) {
+      (job.targetExists && sameFile(job.sourceNative, *job.targetNative))) {
     report.failure(message(text::kDuplicate, {job.sourcePath}));
     return;
   }
@@ -96,7 +91,7 @@ void FileOperations::transfer(const FileJob& job, const TransferTexts& texts) {
     transferIntoNewDirectory(job, texts, report);
     return;
   }
-  if (exists(*job.targetNative)) {
+  if (job.targetExists) {
     transferOntoExisting(job, texts, report);
     return;
   }

@@ -21,6 +21,13 @@ class Fd {
   }
   Fd(const Fd&) = delete;
   Fd& operator=(const Fd&) = delete;
+  Fd& operator=(Fd&& other) noexcept {
+    if (this != &other) {
+      if (fd_ >= 0) close(fd_);
+      fd_ = other.release();
+    }
+    return *this;
+  }
   int get() const { return fd_; }
   int release() {
     const int fd = fd_;
@@ -31,6 +38,8 @@ class Fd {
  private:
   int fd_;
 };
+
+unsigned long temporaryCounter = 0;
 
 std::string directoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
@@ -78,7 +87,9 @@ bool copyData(int in, int out, off_t size) {
       return false;
     }
   }
-  // Whatever is left (or grew meanwhile) by plain reads.
+  // A file that reports no size (as /proc files do) is read to its end.
+  if (size > 0 && done == size) return true;
+  // Whatever is left by plain reads.
   if (lseek(in, done, SEEK_SET) < 0 || lseek(out, done, SEEK_SET) < 0) return false;
   std::vector<char> buffer(1 << 20);
   while (true) {
@@ -121,22 +132,22 @@ TransferStatus copyInto(const std::string& source, const std::string& target, bo
   struct stat st;
   if (fstat(in.get(), &st) != 0 || !S_ISREG(st.st_mode)) return TransferStatus::Failed;
 
-  const std::string directory = directoryOf(target);
-  struct stat dirStat;
-  if (stat(directory.c_str(), &dirStat) != 0 || !S_ISDIR(dirStat.st_mode)) return TransferStatus::NoTargetDirectory;
-  if (!replace) {
-    struct stat existing;
-    if (lstat(target.c_str(), &existing) == 0) return TransferStatus::TargetExists;
-  } else if (isReadOnly(target) || isDirectory(target)) {
-    return TransferStatus::Failed;
-  }
+  if (replace && (isReadOnly(target) || isDirectory(target))) return TransferStatus::Failed;
 
-  std::string temporary = directory + "/." + nameOf(target).substr(0, 200) + ".fwtmp-XXXXXX";
-  Fd out(mkostemp(temporary.data(), O_CLOEXEC));
-  if (out.get() < 0) return errno == ENOENT ? TransferStatus::NoTargetDirectory : TransferStatus::Failed;
+  // The temporary file gets the source's permission bits (less the umask)
+  // from the start; a read-only one is still writable through this handle.
+  const std::string temporaryStem = directoryOf(target) + "/." + nameOf(target).substr(0, 200) + ".fwtmp-";
+  static const std::string processId = std::to_string(getpid());
+  std::string temporary;
+  Fd out;
+  for (unsigned attempt = 0; attempt < 100 && out.get() < 0; ++attempt) {
+    temporary = temporaryStem + processId + "-" + std::to_string(++temporaryCounter);
+    out = Fd(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
+    if (out.get() < 0 && errno != EEXIST) break;
+  }
+  if (out.get() < 0) return errno == ENOENT || errno == ENOTDIR ? TransferStatus::NoTargetDirectory : TransferStatus::Failed;
 
   bool ok = copyData(in.get(), out.get(), st.st_size);
-  if (ok) ok = fchmod(out.get(), st.st_mode & 07777) == 0;
   if (ok) {
     const timespec times[2] = {{0, UTIME_NOW}, st.st_mtim};
     ok = futimens(out.get(), times) == 0;

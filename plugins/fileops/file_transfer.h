@@ -14,9 +14,10 @@ enum class TransferStatus {
   Failed,            // anything else (source unreadable, disk full, ...)
 };
 
-// Copies the data, permission bits and modification time. With `replace`
-// an existing target is replaced in one step; otherwise an existing target
-// gives TargetExists. Failure leaves an existing target as it was.
+// Copies the data, permission bits (less the umask) and modification time.
+// With `replace` an existing target is replaced in one step; otherwise an
+// existing target gives TargetExists. Failure leaves an existing target as
+// it was.
 TransferStatus copyFile(const std::string& source, const std::string& target, bool replace);
 
 // Renames a file; across file systems it is copied and the source removed

@@ -103,15 +103,20 @@ std::vector<DirEntry> listDirectory(const std::string& nativeDirectory) {
     if (name == "." || name == "..") continue;
     auto hostName = toHostName(name);
     if (!hostName) continue;
-    struct stat st;
-    if (stat(joinPath(base, name).c_str(), &st) != 0) continue;
     DirEntry entry;
+    if (e->d_type == DT_REG || e->d_type == DT_DIR) {
+      // The listing says what it is; no need to ask again.
+      entry.isDirectory = e->d_type == DT_DIR;
+      entry.isRegularFile = e->d_type == DT_REG;
+    } else {
+      // Links (followed) and file systems that do not tell.
+      struct stat st;
+      if (stat(joinPath(base, name).c_str(), &st) != 0) continue;
+      entry.isDirectory = S_ISDIR(st.st_mode);
+      entry.isRegularFile = S_ISREG(st.st_mode);
+    }
     entry.hostName = std::move(*hostName);
     entry.nativeName = name;
-    entry.isDirectory = S_ISDIR(st.st_mode);
-    entry.isRegularFile = S_ISREG(st.st_mode);
-    entry.device = st.st_dev;
-    entry.inode = st.st_ino;
     entries.push_back(std::move(entry));
   }
   closedir(dir);

@@ -27,8 +27,6 @@ struct DirEntry {
   std::string nativeName;  // as on disk
   bool isDirectory = false;
   bool isRegularFile = false;
-  dev_t device = 0;
-  ino_t inode = 0;
 };
 
 // Every entry of a native directory except "." and "..", following

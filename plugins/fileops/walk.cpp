@@ -39,9 +39,9 @@ FileJob Walk::jobFor(const Place& place, std::string_view hostName, std::string_
     job.targetPath = place.targetDirectory + name;
     auto nativeTarget = brimble::cp932ToUtf8(name);
     if (nativeTarget && !nativeTarget->empty() && nativeTarget->find_first_of(std::string_view("/\0", 2)) == std::string::npos) {
-      job.targetNative =
-          lookup_.find(place.targetDirectoryNative, *nativeTarget).value_or(
-              joinPath(place.targetDirectoryNative, *nativeTarget));
+      auto existing = lookup_.find(place.targetDirectoryNative, *nativeTarget);
+      job.targetExists = existing.has_value();
+      job.targetNative = existing ? std::move(*existing) : joinPath(place.targetDirectoryNative, *nativeTarget);
     }
   }
   return job;

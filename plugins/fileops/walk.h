@@ -33,6 +33,7 @@ struct FileJob {
   std::string sourceNative;  // on disk
   std::string targetPath;    // CP932: target directory + derived name
   std::optional<std::string> targetNative;  // nullopt when the derived name has no form on disk
+  bool targetExists = false;                // when the job was made
 };
 
 class Walk {

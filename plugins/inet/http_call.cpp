@@ -226,7 +226,10 @@ HttpOutcome httpCall(std::string_view url, std::string_view proxy, std::string_v
   } else if (code == CURLE_WRITE_ERROR && sink.failure() != 0) {
     out.result = sink.failure();
   } else {
-    out.result = transportFailure(c, code);
+    long status = 0;
+    curl_easy_getinfo(c, CURLINFO_RESPONSE_CODE, &status);
+    // An error page that breaks off still reports its status.
+    out.result = status > 0 && status != 200 ? -static_cast<int32_t>(status) : transportFailure(c, code);
   }
   if (out.result == kHttpText || out.result < -199) out.text = std::move(sink.text());
   return out;

@@ -18,6 +18,8 @@ GaugeWindow::GaugeWindow(QWidget* owner)
     : QWidget(owner, Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                          Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint) {
   setObjectName(kObjectName);
+  // Window control acts on the host's frame even while this one is in front.
+  setProperty("brimbleToolWindow", true);
   setAttribute(Qt::WA_DeleteOnClose, false);
   // The host's Japanese UI font, 9 points.
   QFont font("IPAPGothic");

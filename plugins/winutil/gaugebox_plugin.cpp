@@ -4,6 +4,7 @@
 #include <QPointer>
 
 #include <cstdint>
+#include <cstdlib>
 
 #include "plugins/bind/bind_table.h"
 #include "plugins/winutil/gauge_window.h"
@@ -22,6 +23,25 @@ int32_t value(const int32_t* p) { return p != nullptr ? *p : 0; }
 // The bar's range is 16 bits wide.
 int barRange(int32_t maximum) { return static_cast<int>(static_cast<uint32_t>(maximum) & 0xFFFFu); }
 
+// The window needs a Qt application. A host without one gets one made here
+// when the process can show windows (a display, or a Qt platform chosen
+// through QT_QPA_PLATFORM); it lives as long as the process.
+bool haveApplication() {
+  if (QCoreApplication::instance() != nullptr) {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+  }
+  const auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+  };
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM")) return false;
+  static int argc = 1;
+  static char name[] = "gaugebox";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+  return true;
+}
+
 QWidget* ownerFor(int32_t handle) {
   if (handle == 0) return nullptr;
   return QWidget::find(static_cast<WId>(static_cast<uint32_t>(handle)));
@@ -35,7 +55,7 @@ BRIMBLE_EXPORT int32_t* udf_Open(int32_t* owner, char* caption, char* first, cha
   g_openResult = 1;
   g_maximum = value(maximum);
   if (g_window) return &g_openResult;
-  if (qobject_cast<QApplication*>(QCoreApplication::instance()) == nullptr) return &g_openResult;
+  if (!haveApplication()) return &g_openResult;
   auto* window = new gaugebox::GaugeWindow(ownerFor(value(owner)));
   window->setWindowTitle(winutil::fromHost(caption));
   window->setTexts(winutil::fromHost(first), winutil::fromHost(second));

@@ -57,7 +57,8 @@ const char kGuiUsage[] =
     "window's state is printed after the call). Without them, commands are read\n"
     "from standard input, one a line, while the window stays live:\n"
     "  LIB FUNCTION ARG...   call an entry (double quotes group words)\n"
-    "  state                 print the windows' state as one JSON line\n"
+    "  state                 print the windows' state as one JSON line (the frame's\n"
+    "                        \"handle\" can be passed as a window handle)\n"
     "  wait MS               let the event loop run MS milliseconds\n"
     "  quit                  end (so does the end of the input)\n"
     "Options:\n"
@@ -215,6 +216,10 @@ QJsonObject stateJson(QMainWindow* frame) {
   QJsonObject out;
   if (frame == nullptr) return out;
   out["frame"] = windowJson(frame);
+  // The handle a script may pass as a window handle (Gaugebox's owner).
+  QJsonObject frameJson = out["frame"].toObject();
+  frameJson["handle"] = static_cast<qint64>(frame->winId());
+  out["frame"] = frameJson;
   if (auto* mdi = qobject_cast<QMdiArea*>(frame->centralWidget())) {
     out["clientEnabled"] = mdi->isEnabled();
     const auto subs = mdi->subWindowList();

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QGuiApplication>
+#include <cstdlib>
 #include <algorithm>
 
 namespace tabulon::platform {
@@ -14,6 +15,7 @@ class QtPrinterCatalogueTest : public ::testing::Test {
     static int argc = 1;
     static char name[] = "platform_qt_tests";
     static char* argv[] = {name, nullptr};
+    ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
     if (!QGuiApplication::instance()) app = new QGuiApplication(argc, argv);
   }
   static inline QGuiApplication* app = nullptr;

@@ -268,6 +268,9 @@ class Https : public ::testing::Test {
     ASSERT_TRUE(run({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
                      *dir_ / "key.pem", "-out", *dir_ / "cert.pem", "-days", "2", "-subj", "/CN=localhost",
                      "-addext", "subjectAltName=IP:127.0.0.1,DNS:localhost"}));
+    // A second authority that did not sign the server's certificate.
+    ASSERT_TRUE(run({"/usr/bin/openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                     *dir_ / "other-key.pem", "-out", *dir_ / "other.pem", "-days", "2", "-subj", "/CN=other"}));
   }
   static void TearDownTestSuite() { delete dir_; }
   static TempDir* dir_;
@@ -281,8 +284,8 @@ TEST_F(Https, FetchedOverTlsWithTheCertificateChecked) {
   auto r = Netora::get().http(url, "", "", "");
   EXPECT_EQ(r.result, 0);
   EXPECT_EQ(r.text, "ok:GET /secure.htm");
-  // Without the test CA the certificate is refused.
-  ::setenv("NETORA_CA_FILE", (*dir_ / "key.pem").c_str(), 1);
+  // Checked against another authority the certificate is refused.
+  ::setenv("NETORA_CA_FILE", (*dir_ / "other.pem").c_str(), 1);
   r = Netora::get().http(url, "", "", "");
   ::unsetenv("NETORA_CA_FILE");
   EXPECT_EQ(r.result, -5);

@@ -24,8 +24,9 @@ struct HostRun {
   std::string out;
 };
 
-// Runs brimble-host --gui with `script` on its standard input.
-HostRun runGuiHost(const std::string& script, const std::vector<std::string>& extra = {}) {
+// Runs brimble-host (with --gui unless `gui` is false) with `script` on its
+// standard input.
+HostRun runGuiHost(const std::string& script, const std::vector<std::string>& extra = {}, bool gui = true) {
   char inName[] = "/tmp/gui-host-script-XXXXXX";
   const int in = ::mkstemp(inName);
   EXPECT_GE(in, 0);
@@ -38,7 +39,8 @@ HostRun runGuiHost(const std::string& script, const std::vector<std::string>& ex
   posix_spawn_file_actions_adddup2(&actions, in, 0);
   posix_spawn_file_actions_adddup2(&actions, out[1], 1);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> argv = {BRIMBLE_HOST_PATH, "--gui"};
+  std::vector<std::string> argv = {BRIMBLE_HOST_PATH};
+  if (gui) argv.push_back("--gui");
   argv.insert(argv.end(), extra.begin(), extra.end());
   std::vector<char*> args;
   for (std::string& a : argv) args.push_back(a.data());
@@ -115,6 +117,13 @@ TEST(GuiHost, BadCallsAreReportedAndTheScriptGoesOn) {
   const HostRun run = runGuiHost(std::string(PANEWARD_PATH) + " No_Such_Entry\n/nonexistent.so X\nstate\n");
   EXPECT_EQ(run.status, 0);
   EXPECT_TRUE(stateLine(run.out, 0).contains("frame"));
+}
+
+TEST(GuiHost, GaugeboxMakesItsOwnApplicationInAPlainHost) {
+  // The tests run with QT_QPA_PLATFORM=offscreen, so a window can be made.
+  const HostRun run = runGuiHost("", {GAUGEBOX_PATH, "Open", "0", "c", "t1", "t2", "10"}, false);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out, "result: 0\n");
 }
 
 }  // namespace

@@ -174,6 +174,25 @@ TEST(Paneward, EnablingAndTheMenuBar) {
   call(paneward(), "No_DMenu");  // again: nothing left to remove
 }
 
+TEST(Paneward, AProgressWindowInFrontIsNotTheFrame) {
+  HostWindow host;
+  const auto& gauge = plugin(GAUGEBOX_PATH);
+  ASSERT_EQ(call(gauge, "Open", {static_cast<int32_t>(host.frame->winId()), std::string("gauge"),
+                                 std::string(""), std::string(""), 10}),
+            0);
+  QWidget* window = nullptr;
+  for (QWidget* w : host.frame->findChildren<QWidget*>()) {
+    if (w->objectName() == "GaugeboxWindow") window = w;
+  }
+  ASSERT_NE(window, nullptr);
+  window->activateWindow();
+  QApplication::setActiveWindow(window);
+  call(paneward(), "Set_Titl", {1, std::string("frame title")});
+  EXPECT_EQ(host.frame->windowTitle(), QString("frame title"));
+  EXPECT_EQ(window->windowTitle(), QString("gauge"));
+  EXPECT_EQ(call(gauge, "Close"), 0);
+}
+
 TEST(Paneward, WithoutAHostWindowNothingHappens) {
   for (const char* entry : {"Show_Hid", "Btn_Mlti", "No_DMenu"}) call(paneward(), entry);
   call(paneward(), "Show_Max", {2});
