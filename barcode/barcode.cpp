@@ -375,13 +375,12 @@ bool drawBarcode(render::Surface& target, int x, int y, int width, int height, B
     std::optional<TextLayer> text;
     if (mode == 1) text = drawTextLayer(target, s);
     const TextLayer* layer = text ? &*text : nullptr;
-    // Vector targets get rectangles when they can place fractional edges
-    // (probed with an empty fill); otherwise the stretched image, which the
-    // device places to its own pixels. Absurdly long data gets rounded
-    // rectangles rather than a huge image.
+    // Vector targets get rectangles, with fractional edges where the surface
+    // keeps them (probed with an empty fill), else on whole units. Absurdly
+    // long data gets rectangles rather than a huge image.
     const bool fitsImage = static_cast<int64_t>(s.drawnWidth) * s.height <= kMaxImagePixels;
     const bool fractional = target.fillRectF(RectF{}, Brush{}, render::RasterOp::And);
-    if ((target.isVector() && fractional) || !fitsImage) {
+    if (target.isVector() || !fitsImage) {
       drawAsRectangles(target, fractional, dest, s, layer);
     } else {
       drawAsImage(target, dest, s, layer);

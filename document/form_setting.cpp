@@ -197,19 +197,7 @@ FormSetting forcedIntoStoreRanges(FormSetting setting) {
 // Profile storage
 
 namespace {
-void readFields(Profile& profile, std::string_view section, FormSetting& s);
-}
-
-FormSetting readFormSetting(Profile& profile, std::string_view section) {
-  // Create the section first, so that the reads below run on one snapshot
-  // without having to write.
-  profile.createSection(section);
-  FormSetting s;
-  profile.snapshot([&] { readFields(profile, section, s); });
-  return s;
-}
-
-namespace {
+// Every field by its profile key, with the defaults already in s.
 void readFields(Profile& profile, std::string_view section, FormSetting& s) {
   for (const FormSettingField& f : kFormSettingFields) {
     switch (f.kind) {
@@ -243,6 +231,15 @@ void readFields(Profile& profile, std::string_view section, FormSetting& s) {
   }
 }
 }  // namespace
+
+FormSetting readFormSetting(Profile& profile, std::string_view section) {
+  // Create the section first, so that the reads below run on one snapshot
+  // without having to write.
+  profile.createSection(section);
+  FormSetting s;
+  profile.snapshot([&] { readFields(profile, section, s); });
+  return s;
+}
 
 bool writeFormSetting(Profile& profile, std::string_view section, const FormSetting& setting) {
   return profile.transaction([&] {

@@ -16,6 +16,9 @@
 //
 // Values are typed: string (CP932 bytes), 32-bit integer, byte block.
 // Reading a value of another type than asked for gives the default.
+//
+// A Profile object belongs to one thread; other processes (and other
+// Profile objects on the same file) may use the file at the same time.
 #pragma once
 
 #include <cstdint>

@@ -136,16 +136,16 @@ TEST(Draw, VectorTargetsMatchTheStretchedImage) {
   }
 }
 
-TEST(Draw, VectorTargetsWithoutFractionsGetTheImage) {
-  // Edges rounded to whole units would make uneven elements; such a target
-  // gets the stretched image, placed by the device.
-  auto raster = page(250, 80, 3), vector = page(250, 80, 3);
+TEST(Draw, VectorTargetsWithoutFractionsGetWholeUnitRectangles) {
+  auto vector = page(380, 100, 3);
   vector.setVector(true);
   vector.setFractional(false);
-  ASSERT_TRUE(drawBarcode(raster, 0, 0, 250, -80, BarcodeType::NW7, "A0123B", 1));
-  ASSERT_TRUE(drawBarcode(vector, 0, 0, 250, -80, BarcodeType::NW7, "A0123B", 1));
-  EXPECT_EQ(vector.stretchCalls, 1);
-  EXPECT_EQ(vector.fillRectCalls, 0);
+  ASSERT_TRUE(drawBarcode(vector, 0, 0, 380, -100, BarcodeType::JAN, "490123456789", 0));
+  EXPECT_EQ(vector.stretchCalls, 0);
+  EXPECT_EQ(vector.fillRectCalls, static_cast<int>(encodeJan("490123456789")->bars.size()));
+  // At a whole multiple of the natural size nothing is lost.
+  auto raster = page(380, 100, 3);
+  ASSERT_TRUE(drawBarcode(raster, 0, 0, 380, -100, BarcodeType::JAN, "490123456789", 0));
   EXPECT_EQ(raster.pixels(), vector.pixels());
 }
 

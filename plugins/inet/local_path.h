@@ -15,7 +15,8 @@ std::string withSlashes(std::string_view path);
 // The file system path for a host path: slashes as above, a Windows drive
 // prefix ("C:") dropped, since drive letters mean nothing here, and CP932
 // text turned into UTF-8 (text that is valid UTF-8 already, or not valid
-// CP932, keeps its bytes).
+// CP932, keeps its bytes). A component not found as written but found in
+// another ASCII case is taken as it is on disk.
 std::string toLocalPath(std::string_view hostPath);
 
 // A host or server file name (CP932) as a name on disk, and back.

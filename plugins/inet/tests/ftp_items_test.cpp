@@ -4,6 +4,7 @@
 #include "plugins/inet/ftp_items.h"
 #include "plugins/inet/ftp_listing.h"
 #include "plugins/inet/local_path.h"
+#include "plugins/inet/tests/test_support.h"
 
 namespace netora {
 namespace {
@@ -50,6 +51,14 @@ TEST(FtpItems, LocalPathsDropTheDriveAndBecomeUtf8) {
   EXPECT_EQ(toLocalPath("C:\\OUT\\a.txt"), "/OUT/a.txt");
   EXPECT_EQ(toLocalPath("/tmp/\x93\xfa\x96\x7b.txt"), "/tmp/\xE6\x97\xA5\xE6\x9C\xAC.txt");
   EXPECT_EQ(toHostName("\xE6\x97\xA5\xE6\x9C\xAC.txt"), "\x93\xfa\x96\x7b.txt");
+}
+
+TEST(FtpItems, LocalPathsFindExistingNamesInAnyCase) {
+  testing::TempDir dir;
+  testing::writeFile(dir / "Out/Data.TXT", "x");
+  EXPECT_EQ(toLocalPath(dir.path() + "\\OUT\\data.txt"), dir.path() + "/Out/Data.TXT");
+  EXPECT_EQ(toLocalPath(dir.path() + "/out/new/file.txt"), dir.path() + "/Out/new/file.txt");
+  EXPECT_EQ(toLocalPath(dir.path() + "/Out/"), dir.path() + "/Out/");
 }
 
 TEST(Wildcards, MatchLikeTheHostsFileSystems) {
