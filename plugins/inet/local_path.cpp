@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "plugins/bind/text_cp932.h"
 
@@ -157,9 +158,25 @@ bool createParentDirectories(const std::string& path) {
 
 ReplacingFile::~ReplacingFile() { discard(); }
 
-bool ReplacingFile::open(const std::string& finalPath) {
+bool ReplacingFile::open(const std::string& path) {
   discard();
   static std::atomic<unsigned> counter{0};
+  std::string finalPath = path;
+  struct stat st {};
+  if (::lstat(finalPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // Through a symbolic link the file it points to is replaced.
+    if (char* real = ::realpath(finalPath.c_str(), nullptr)) {
+      finalPath = real;
+      std::free(real);
+    }
+  }
+  if (::stat(finalPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) return false;
+    // A device or a pipe is written in place, never replaced.
+    fd_ = ::open(finalPath.c_str(), O_WRONLY | O_CLOEXEC);
+    direct_ = fd_ >= 0;
+    return direct_;
+  }
   finalPath_ = finalPath;
   const std::size_t slash = finalPath.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string() : finalPath.substr(0, slash + 1);
@@ -193,6 +210,10 @@ bool ReplacingFile::commit() {
   if (fd_ < 0) return false;
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
+  if (direct_) {
+    direct_ = false;
+    return closed;
+  }
   if (!closed || ::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
     ::unlink(tempPath_.c_str());
     tempPath_.clear();
@@ -207,6 +228,7 @@ void ReplacingFile::discard() {
     ::close(fd_);
     fd_ = -1;
   }
+  direct_ = false;
   if (!tempPath_.empty()) {
     ::unlink(tempPath_.c_str());
     tempPath_.clear();

@@ -32,7 +32,8 @@ bool createParentDirectories(const std::string& path);
 
 // A file written under a temporary name beside its final one and moved
 // into place by commit(); dropped without commit it is removed and an old
-// file of the final name stays as it was.
+// file of the final name stays as it was. A symbolic link is followed; a
+// device or pipe is written in place.
 class ReplacingFile {
  public:
   ReplacingFile() = default;
@@ -40,7 +41,7 @@ class ReplacingFile {
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  bool open(const std::string& finalPath);
+  bool open(const std::string& path);
   bool isOpen() const { return fd_ >= 0; }
   bool write(const char* data, std::size_t size);
   // Closes the file and renames it over the final name.
@@ -49,6 +50,7 @@ class ReplacingFile {
 
  private:
   int fd_ = -1;
+  bool direct_ = false;
   std::string finalPath_;
   std::string tempPath_;
 };
