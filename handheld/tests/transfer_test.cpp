@@ -15,10 +15,10 @@ namespace {
 
 using kpxsim::TerminalFile;
 using kpxsim::TerminalOptions;
-using testing::PtyTerminal;
+using kpxsim::PtyTerminal;
 using testing::TempDir;
-using testing::quickTerminal;
-using testing::joinRecords;
+using kpxsim::quickTerminal;
+using kpxsim::joinRecords;
 
 int exec(const std::string& command, std::string* name = nullptr) {
   char buffer[16] = "unchanged";

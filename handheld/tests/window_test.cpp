@@ -16,12 +16,12 @@
 namespace revadedi {
 namespace {
 
-using testing::PtyTerminal;
+using kpxsim::PtyTerminal;
 using testing::TempDir;
 
 // A slow terminal, so the window is seen at every step of a short transfer.
 kpxsim::TerminalOptions quickTerminal() {
-  kpxsim::TerminalOptions o = testing::quickTerminal();
+  kpxsim::TerminalOptions o = kpxsim::quickTerminal();
   o.paceMs = 40;
   return o;
 }

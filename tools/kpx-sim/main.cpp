@@ -40,6 +40,7 @@ void usage() {
       "  --soh/--stx/--etx/--etb/--sep VALUE   control sequences, escapes as in +C\n"
       "  --answer-wait MS  wait for an answer before asking with ENQ (400)\n"
       "  --link-wait MS    wait for the PC to start (30000)\n"
+      "  --line-baud N     let packets take the time they need on a line of N baud\n"
       "  --pace MS         pause before each packet or answer (a slow terminal)\n"
       "  --transfers N     serve N transfers one after another (1)\n"
       "fault injection (probability per packet, 0 to 1):\n"
@@ -114,6 +115,7 @@ int main(int argc, char** argv) {
     else if (a == "--no-serial") options.protocol.serialNumbers = false;
     else if (a == "--answer-wait") options.answerWaitMs = std::atoi(value("--answer-wait"));
     else if (a == "--link-wait") options.linkWaitMs = std::atoi(value("--link-wait"));
+    else if (a == "--line-baud") options.lineBaud = static_cast<unsigned>(std::atoi(value("--line-baud")));
     else if (a == "--pace") options.paceMs = std::atoi(value("--pace"));
     else if (a == "--transfers") transfers = static_cast<unsigned>(std::atoi(value("--transfers")));
     else if (a == "--corrupt") options.faults.corrupt = probability("--corrupt");

@@ -21,6 +21,7 @@ struct TerminalOptions {
   int packetWaitMs = 5000;              // wait for the rest of a packet
   unsigned retryLimit = 10;
   int paceMs = 0;                       // pause before each packet or answer (a slow terminal)
+  unsigned lineBaud = 0;                // when set, packets take their time on a line this fast
   FaultRates faults;
 };
 
@@ -54,6 +55,9 @@ TerminalReport sendFromTerminal(revadedi::Link& link, const TerminalOptions& opt
 
 // Plays a terminal that receives a file (the PC sends).
 TerminalReport receiveOnTerminal(revadedi::Link& link, const TerminalOptions& options);
+
+// Sleeps for the time `bytes` take on a line of `baud` (nothing when 0).
+void waitLineTime(size_t bytes, unsigned baud);
 
 // Records of a text file: one per line (CR LF or LF), padded to `length`
 // with spaces (kind 0) or '0' (fixed kinds).

@@ -57,6 +57,8 @@ class Receiver {
   bool answerPending_ = false;  // a packet taken but its ACK "lost"
   unsigned burst_ = 0;
   int pushback_ = -1;           // first byte of a packet without a start sequence
+  size_t lastPacketBytes_ = 0;  // bytes of the packet being answered
+  bool damaged_ = false;        // a byte of the packet had a line error
 };
 
 Receiver::Got Receiver::awaitStart(const ByteSequence& start, int ms) {
@@ -111,12 +113,15 @@ bool Receiver::readBytes(size_t n, std::vector<uint8_t>& out) {
     }
     LineWait w = waitOnLine(link_, timer, none);
     if (w.event != LineEvent::Byte) return false;
+    if (w.byte.bad) damaged_ = true;
     out.push_back(w.byte.value);
   }
+  lastPacketBytes_ = n;
   return true;
 }
 
 bool Receiver::heard() {
+  waitLineTime(lastPacketBytes_, options_.lineBaud);
   if (burst_ > 0) {
     --burst_;
     answer(kNak);
@@ -186,6 +191,7 @@ bool Receiver::run() {
     }
     if (g == Got::Silence) continue;
     std::vector<uint8_t> body;
+    damaged_ = false;
     if (!readBytes(17, body)) continue;
     auto name = parseHeaderName(body.data());
     FileKind kind = name ? kindOfExtension(name->extension) : FileKind::Field;
@@ -202,7 +208,7 @@ bool Receiver::run() {
     const ByteSequence& term = total && *total > 0 ? p.etb : p.etx;
     const size_t end = body.size() + term.length + check;
     if (!readBytes(end, body)) continue;
-    bool good = name && total && (!p.blockCheck || blockCheck(body) == 0) &&
+    bool good = !damaged_ && name && total && (!p.blockCheck || blockCheck(body) == 0) &&
                 std::equal(term.bytes, term.bytes + term.length, body.end() - static_cast<long>(term.length + check));
     FieldTable fields;
     if (good && kind == FileKind::Field) {
@@ -251,13 +257,14 @@ bool Receiver::run() {
     const unsigned expected = static_cast<unsigned>(report_.records.size()) + 1;
     const ByteSequence& term = expected < report_.total ? p.etb : p.etx;
     std::vector<uint8_t> body;
+    damaged_ = false;
     if (!readBytes(data + term.length + check, body)) continue;
     unsigned number = expected;
     if (p.serialNumbers) {
       auto n = decodeFiveDigits(body.data());
       number = n ? *n : 0;
     }
-    bool good = (!p.blockCheck || blockCheck(body) == 0) &&
+    bool good = !damaged_ && (!p.blockCheck || blockCheck(body) == 0) &&
                 std::equal(term.bytes, term.bytes + term.length, body.end() - static_cast<long>(term.length + check));
     if (!good || (number != expected && number + 1 != expected)) {
       answer(kNak);

@@ -73,6 +73,7 @@ Sender::Outcome Sender::exchange(const std::vector<uint8_t>& packet, bool data) 
     if (resend) {
       resend = false;
       if (options_.paceMs > 0) usleep(static_cast<useconds_t>(options_.paceMs) * 1000);
+      waitLineTime(packet.size(), options_.lineBaud);
       if (faults_.drop()) {
         // lost on the way: nothing reaches the PC
       } else if (faults_.corrupt()) {
@@ -169,6 +170,11 @@ TerminalReport sendFromTerminal(Link& link, const TerminalOptions& options, cons
   report.kind = file.kind;
   report.fields = file.fields;
   return report;
+}
+
+void waitLineTime(size_t bytes, unsigned baud) {
+  if (baud == 0) return;
+  usleep(static_cast<useconds_t>(bytes * 10 * 1000000ull / baud));
 }
 
 std::vector<std::vector<uint8_t>> recordsFromLines(const std::string& text, unsigned length,

@@ -172,6 +172,26 @@ TEST_F(HttpCall, FailedDownloadKeepsTheOldFile) {
   EXPECT_EQ(treeOf(dir_.path()), (std::vector<std::string>{"keep.dat", "requests.jsonl"}));
 }
 
+TEST_F(HttpCall, SpecialFilesAreWrittenInPlaceAndLinksFollowed) {
+  // A device is written, not replaced: /dev/full fails the write.
+  EXPECT_EQ(netora_.http(base_ + "/size/10/x.bin", "", "", "/dev/full").result, -13);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  writeFile(dir_ / "real/target.bin", "old");
+  std::filesystem::create_symlink(dir_ / "real/target.bin", dir_ / "link.bin");
+  EXPECT_EQ(netora_.http(base_ + "/size/10/x.bin", "", "", dir_ / "link.bin").result, 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.bin"));
+  EXPECT_EQ(readFile(dir_ / "real/target.bin"), pattern(10));
+}
+
+TEST_F(HttpCall, ReplacedFileKeepsItsPermissions) {
+  const std::string file = dir_ / "private.dat";
+  writeFile(file, "old");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(netora_.http(base_ + "/size/10/x.bin", "", "", file).result, 1);
+  EXPECT_EQ(std::filesystem::status(file).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST_F(HttpCall, FailuresLeaveTheTextOutUnchanged) {
   const auto r = netora_.http("http://127.0.0.1:1/", "", "", "", "untouched");
   EXPECT_EQ(r.result, -2);

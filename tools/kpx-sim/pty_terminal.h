@@ -13,7 +13,7 @@
 #include "fd_link.h"
 #include "terminal.h"
 
-namespace revadedi::testing {
+namespace kpxsim {
 
 class PtyTerminal {
  public:
@@ -33,21 +33,30 @@ class PtyTerminal {
   bool ready() const { return master_ >= 0; }
   const std::string& path() const { return path_; }
 
+  // Runs `side(link)`, which returns the terminal's report, on the pty.
+  template <typename Side>
+  void run(Side side) {
+    thread_ = std::thread([this, side] {
+      FdLink link(master_);
+      report_ = side(link);
+    });
+  }
+
   // The terminal sends `file` (the library receives).
-  void send(const kpxsim::TerminalOptions& options, const kpxsim::TerminalFile& file) {
+  void send(const TerminalOptions& options, const TerminalFile& file) {
     thread_ = std::thread([this, options, file] {
-      kpxsim::FdLink link(master_);
-      report_ = kpxsim::sendFromTerminal(link, options, file);
+      FdLink link(master_);
+      report_ = sendFromTerminal(link, options, file);
     });
   }
   // The terminal receives (the library sends).
-  void receive(const kpxsim::TerminalOptions& options) {
+  void receive(const TerminalOptions& options) {
     thread_ = std::thread([this, options] {
-      kpxsim::FdLink link(master_);
-      report_ = kpxsim::receiveOnTerminal(link, options);
+      FdLink link(master_);
+      report_ = receiveOnTerminal(link, options);
     });
   }
-  const kpxsim::TerminalReport& report() {
+  const TerminalReport& report() {
     if (thread_.joinable()) thread_.join();
     return report_;
   }
@@ -57,19 +66,19 @@ class PtyTerminal {
   int slave_ = -1;
   std::string path_;
   std::thread thread_;
-  kpxsim::TerminalReport report_;
+  TerminalReport report_;
 };
 
 // Terminal options for tests: quick to ask again, patient with a busy machine.
-inline kpxsim::TerminalOptions quickTerminal() {
-  kpxsim::TerminalOptions o;
+inline TerminalOptions quickTerminal() {
+  TerminalOptions o;
   o.answerWaitMs = 250;
   o.linkWaitMs = 20000;
   o.packetWaitMs = 5000;
   return o;
 }
 
-inline std::string joinRecords(const kpxsim::TerminalReport& r) {
+inline std::string joinRecords(const TerminalReport& r) {
   std::string out;
   for (const auto& rec : r.records) {
     out.append(rec.begin(), rec.end());
@@ -78,4 +87,4 @@ inline std::string joinRecords(const kpxsim::TerminalReport& r) {
   return out;
 }
 
-}  // namespace revadedi::testing
+}  // namespace kpxsim
