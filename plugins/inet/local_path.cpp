@@ -177,6 +177,7 @@ bool ReplacingFile::open(const std::string& path) {
     direct_ = fd_ >= 0;
     return direct_;
   }
+  const bool replacing = ::stat(finalPath.c_str(), &st) == 0;
   finalPath_ = finalPath;
   const std::size_t slash = finalPath.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string() : finalPath.substr(0, slash + 1);
@@ -186,7 +187,16 @@ bool ReplacingFile::open(const std::string& path) {
                   counter.fetch_add(1));
     tempPath_ = dir + name;
     fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0) return true;
+    if (fd_ >= 0) {
+      // A replaced file keeps its permissions and, where we may, its owner.
+      if (replacing) {
+        if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
+          // Not ours to give away: the new file stays ours.
+        }
+        ::fchmod(fd_, st.st_mode & 07777);
+      }
+      return true;
+    }
     if (errno != EEXIST) break;
   }
   tempPath_.clear();

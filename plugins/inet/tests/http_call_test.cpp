@@ -183,6 +183,15 @@ TEST_F(HttpCall, SpecialFilesAreWrittenInPlaceAndLinksFollowed) {
   EXPECT_EQ(readFile(dir_ / "real/target.bin"), pattern(10));
 }
 
+TEST_F(HttpCall, ReplacedFileKeepsItsPermissions) {
+  const std::string file = dir_ / "private.dat";
+  writeFile(file, "old");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(netora_.http(base_ + "/size/10/x.bin", "", "", file).result, 1);
+  EXPECT_EQ(std::filesystem::status(file).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST_F(HttpCall, FailuresLeaveTheTextOutUnchanged) {
   const auto r = netora_.http("http://127.0.0.1:1/", "", "", "", "untouched");
   EXPECT_EQ(r.result, -2);
