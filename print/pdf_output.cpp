@@ -27,6 +27,7 @@ class PdfOutput final : public PageOutput {
       status = Status::failure("cannot start a new PDF page in " + path_);
       return nullptr;
     }
+    painter_.resetTransform();
     const auto& g = layout_.geometry;
     const double k = kPdfResolution / 100.0;
     const QRectF printable(g.printableLeft * k, g.printableTop * k, g.printableWidth * k, g.printableHeight * k);

@@ -47,6 +47,7 @@ class PngOutput final : public PageOutput {
     image_.setDotsPerMeterY(dotsPerMetre);
     painter_.begin(&image_);
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    painter_.resetTransform();
     const QRectF printable(g.printableLeft * k, g.printableTop * k, g.printableWidth * k, g.printableHeight * k);
     surface_.emplace(painter_, render::DeviceGeometry{static_cast<double>(dpi_), printable.topLeft(), printable, false});
     page_ = pageNumber;

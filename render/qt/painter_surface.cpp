@@ -107,6 +107,11 @@ PainterSurfaceImpl<Base>::PainterSurfaceImpl(QPainter& painter, const DeviceGeom
 }
 
 template <class Base>
+PainterSurfaceImpl<Base>::~PainterSurfaceImpl() {
+  if (painter_->isActive()) useDeviceTransform();
+}
+
+template <class Base>
 QPointF PainterSurfaceImpl<Base>::toDevice(double x, double y) const {
   return {geometry_.originPx.x() + x * ppu_, geometry_.originPx.y() - y * ppu_};
 }

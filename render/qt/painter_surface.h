@@ -28,6 +28,10 @@ template <class Base>
 class PainterSurfaceImpl : public Base {
  public:
   PainterSurfaceImpl(QPainter& painter, const DeviceGeometry& geometry);
+  // Leaves the painter with the transform it had when the surface was made.
+  ~PainterSurfaceImpl() override;
+  PainterSurfaceImpl(const PainterSurfaceImpl&) = delete;
+  PainterSurfaceImpl& operator=(const PainterSurfaceImpl&) = delete;
 
   void selectFont(const FontSpec& font) override;
   FontSpec currentFont() const override { return fontSpec_; }

@@ -44,6 +44,28 @@ TEST(PainterSurface, OriginOffsetPlacesThePrintableArea) {
   EXPECT_EQ(darkBounds(image), QRect(50, 70, 10, 10));
 }
 
+// Pages of a PDF or a printer share one painter: a surface must leave it
+// as it found it, or the next page's drawing lands elsewhere.
+TEST(PainterSurface, NextSurfaceOnTheSamePainterStartsClean) {
+  QImage image(100, 100, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  QPainter painter(&image);
+  {
+    PainterSurface first(painter, {100, QPointF(0, 0), QRectF(), false});
+    FontSpec font;
+    font.face = kMincho;
+    font.height = 20;
+    font.escapement = 900;
+    first.selectFont(font);
+    first.textOut(50, -50, "A");
+  }
+  image.fill(Qt::white);
+  PainterSurface second(painter, {100, QPointF(0, 0), QRectF(), false});
+  second.fillRect({10, -10, 20, -20}, solid(Color::black()));
+  painter.end();
+  EXPECT_EQ(darkBounds(image), QRect(10, 10, 10, 10));
+}
+
 // Text is placed by the alignment: top-left puts the cell's top-left at
 // the point; rotation by 90 degrees turns it counter-clockwise.
 TEST(PainterSurface, TextOutFollowsAlignmentAndEscapement) {

@@ -1,0 +1,253 @@
+// The program itself, as a user or the host runs it: -p with the example
+// forms into PDF, PNG, the printer's PDF job and a real CUPS queue.
+#include <gtest/gtest.h>
+
+#include <QImage>
+#include <QRegularExpression>
+
+#include <cmath>
+
+#include "print/tests/private_cups.h"
+#include "print/tests/test_support.h"
+
+namespace tabulon::testing {
+namespace {
+
+#ifdef TABULON_BIN
+const std::string kBin = TABULON_BIN;
+#else
+const std::string kBin;
+#endif
+
+std::string sourceDir() {
+  const char* dir = std::getenv("TABULON_SOURCE_DIR");
+  return dir ? dir : ".";
+}
+std::string invoiceDir() { return sourceDir() + "/examples/invoice"; }
+
+class EndToEnd : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (kBin.empty() || !fileExists(kBin)) GTEST_SKIP() << "the program is not part of this build";
+  }
+  // Runs the program with a private settings store.
+  ProgramRun tabulon(std::vector<std::string> args, std::vector<std::string> env = {}) {
+    args.insert(args.begin(), kBin);
+    env.push_back("TABULON_PROFILE=" + dir_.file("profile.db"));
+    env.push_back("QT_QPA_PLATFORM=offscreen");
+    return runProgram(args, env);
+  }
+  ProgramRun printInvoice(const std::vector<std::string>& switches, std::vector<std::string> env = {}) {
+    std::vector<std::string> args = {"-@" + invoiceDir() + "/INVOICE.ini"};
+    args.insert(args.end(), switches.begin(), switches.end());
+    args.push_back(invoiceDir() + "/INVOICE.TXT");
+    return tabulon(args, std::move(env));
+  }
+  TempDir dir_;
+};
+
+// Text without blanks: characters drawn one by one on a pitch come out of
+// pdftotext with gaps between them.
+std::string squeezed(const std::string& text) {
+  std::string out;
+  for (const char c : text)
+    if (c != ' ' && c != '\n') out.push_back(c);
+  return out;
+}
+
+struct Word {
+  double x = -1, y = -1;
+};
+
+// Position (points, top-left of the word's box) of the first word that
+// pdftotext -bbox reports with exactly this text on `page`.
+Word findWord(const std::string& pdf, int page, const std::string& text) {
+  const std::string xml =
+      capture({"pdftotext", "-bbox", "-f", std::to_string(page), "-l", std::to_string(page), pdf, "-"});
+  const QRegularExpression word(QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\"[^>]*>([^<]*)</word>"));
+  for (auto it = word.globalMatch(QString::fromStdString(xml)); it.hasNext();) {
+    const auto m = it.next();
+    if (m.captured(3).toStdString() == text) return {m.captured(1).toDouble(), m.captured(2).toDouble()};
+  }
+  return {};
+}
+
+// Points of a position in 1/100 inch on the printable area of the
+// built-in A4 printer, whose printable area starts 17/100 inch in.
+double points(int hundredths) { return (hundredths + 17) * 0.72; }
+
+TEST_F(EndToEnd, InvoiceToPdfHasItsPagesTextAndPositions) {
+  const std::string pdf = dir_.file("INVOICE.pdf");
+  const ProgramRun run = printInvoice({"-p", "-e" + pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(pdfPageCount(pdf), 2);
+
+  // Japanese text round-trips, and aliases were replaced per page.
+  const std::string page1 = squeezed(pdfText(pdf, 1, 1));
+  const std::string page2 = squeezed(pdfText(pdf, 2, 2));
+  for (const char* text : {"株式会社さくら物産", "INV-2026-0123", "コピー用紙", "（次頁に続く）"})
+    EXPECT_NE(page1.find(text), std::string::npos) << text;
+  EXPECT_EQ(page1.find("ゴミ袋45L"), std::string::npos);
+  for (const char* text : {"ゴミ袋45L", "消費税", "406,683"})
+    EXPECT_NE(page2.find(text), std::string::npos) << text;
+  EXPECT_EQ(page2.find("%TOTAL"), std::string::npos);
+
+  struct Expect {
+    int page;
+    const char* word;
+    int x, y;  // 1/100 inch from the printable area's corner
+  } positions[] = {
+      {1, "株式会社さくら物産", 15, 90},  // TEXT at (15i, 97i), font 28: cell top at y - ... see below
+      {1, "株式会社", 420, 95},
+      {1, "下", 0, 200},                  // body text after the header's 12 blank lines
+      {2, "頁", -1, 40},
+  };
+  // TEXT places the cell's top-left at the point; the first TEXT's font
+  // is larger, so its top is where the command says.
+  positions[0].y = 97;
+  for (const auto& e : positions) {
+    const Word w = findWord(pdf, e.page, e.word);
+    ASSERT_GE(w.x, 0) << e.word << " on page " << e.page;
+    if (e.x >= 0) {
+      EXPECT_NEAR(w.x, points(e.x), 2.0) << e.word;
+    }
+    EXPECT_NEAR(w.y, points(e.y), 2.0) << e.word;
+  }
+}
+
+TEST_F(EndToEnd, PageRangesOfThePrintSwitch) {
+  struct Case {
+    const char* sw;
+    int pages;
+    const char* firstPageHas;
+  } cases[] = {
+      {"-p", 2, "1/2頁"}, {"-p2", 1, "2/2頁"}, {"-P1,", 2, "1/2頁"},
+      {"-p,1", 1, "1/2頁"}, {"-p2,999", 1, "2/2頁"},
+  };
+  for (const auto& c : cases) {
+    const std::string pdf = dir_.file(std::string("range") + c.sw + ".pdf");
+    const ProgramRun run = printInvoice({c.sw, "-e" + pdf});
+    ASSERT_EQ(run.exitCode, 0) << c.sw << ": " << run.err;
+    EXPECT_EQ(pdfPageCount(pdf), c.pages) << c.sw;
+    EXPECT_NE(squeezed(pdfText(pdf, 1, 1)).find(c.firstPageHas), std::string::npos) << c.sw;
+  }
+}
+
+TEST_F(EndToEnd, FailuresGiveNonZeroStatusAndNoOutput) {
+  struct Case {
+    std::vector<std::string> args;
+    const char* output;
+  } cases[] = {
+      {{"-p", "-e" + dir_.file("a.pdf"), dir_.file("missing.txt")}, "a.pdf"},
+      {{"-p5", "-e" + dir_.file("b.pdf"), invoiceDir() + "/INVOICE.TXT"}, "b.pdf"},
+      {{"-p", "-e/nonexistent-dir/c.pdf", invoiceDir() + "/INVOICE.TXT"}, "c.pdf"},
+  };
+  for (const auto& c : cases) {
+    const ProgramRun run = tabulon(c.args);
+    EXPECT_NE(run.exitCode, 0) << c.args.back();
+    EXPECT_FALSE(run.err.empty());
+    EXPECT_FALSE(fileExists(dir_.file(c.output)));
+  }
+}
+
+TEST_F(EndToEnd, PngPagesAtTheChosenResolution) {
+  const ProgramRun run = printInvoice({"-p", "-e" + dir_.file("inv.png"), "--dpi", "50"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (int page : {1, 2}) {
+    QImage image(QString::fromStdString(dir_.file("inv-" + std::to_string(page) + ".png")));
+    ASSERT_FALSE(image.isNull()) << page;
+    EXPECT_EQ(image.width(), 414);  // 8.27 inch
+    EXPECT_EQ(image.height(), 585);
+  }
+  EXPECT_FALSE(fileExists(dir_.file("inv-3.png")));
+  EXPECT_FALSE(fileExists(dir_.file("inv.png")));
+}
+
+// Share of 4 x 4 blocks whose mean grey differs by more than 32 levels:
+// small enough to pass font hinting and anti-aliasing changes, large
+// enough to catch anything moved, missing or added.
+double differingBlocks(const QImage& a, const QImage& b) {
+  const QImage ga = a.convertToFormat(QImage::Format_Grayscale8);
+  const QImage gb = b.convertToFormat(QImage::Format_Grayscale8);
+  int blocks = 0, differing = 0;
+  for (int by = 0; by + 4 <= ga.height(); by += 4) {
+    for (int bx = 0; bx + 4 <= ga.width(); bx += 4) {
+      int sa = 0, sb = 0;
+      for (int y = by; y < by + 4; ++y)
+        for (int x = bx; x < bx + 4; ++x) {
+          sa += ga.constScanLine(y)[x];
+          sb += gb.constScanLine(y)[x];
+        }
+      ++blocks;
+      if (std::abs(sa - sb) / 16 > 32) ++differing;
+    }
+  }
+  return blocks ? static_cast<double>(differing) / blocks : 1.0;
+}
+
+TEST_F(EndToEnd, InvoicePngMatchesItsGoldenImage) {
+  const ProgramRun run = printInvoice({"-p", "-e" + dir_.file("g.png"), "--dpi", "60"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (int page : {1, 2}) {
+    const std::string name = "invoice-" + std::to_string(page) + "-60dpi.png";
+    QImage actual(QString::fromStdString(dir_.file("g-" + std::to_string(page) + ".png")));
+    QImage golden(QString::fromStdString(sourceDir() + "/print/tests/golden/" + name));
+    ASSERT_FALSE(golden.isNull()) << name;
+    ASSERT_EQ(actual.size(), golden.size()) << name;
+    EXPECT_LT(differingBlocks(actual, golden), 0.004) << name;
+    // The comparison itself must see a change: the other page differs.
+  }
+  QImage one(QString::fromStdString(dir_.file("g-1.png")));
+  QImage two(QString::fromStdString(dir_.file("g-2.png")));
+  EXPECT_GT(differingBlocks(one, two), 0.01);
+}
+
+TEST_F(EndToEnd, OtherOutputNamesGetThePrintersPdfJob) {
+  const std::string out = dir_.file("invoice.prn");
+  const ProgramRun run = printInvoice({"-p", "-h", "-e" + out});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(pdfPageCount(out), 2);
+}
+
+TEST_F(EndToEnd, DeliverySlipsOnePagePerCsvLine) {
+  const std::string pdf = dir_.file("slips.pdf");
+  const std::string dir = sourceDir() + "/examples/delivery";
+  const ProgramRun run = tabulon({"-p", "-@" + dir + "/DELIVERY.ini", "-e" + pdf, dir + "/DELIVERY.CSV"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(pdfPageCount(pdf), 3);
+  EXPECT_NE(squeezed(pdfText(pdf, 2, 2)).find("有限会社あおば工房"), std::string::npos);
+  EXPECT_NE(squeezed(pdfText(pdf, 3, 3)).find("裏口へ,14時以降"), std::string::npos);  // quoted field keeps its comma
+}
+
+TEST_F(EndToEnd, ProgramsRunAroundOrInsteadOfPrinting) {
+  // A form whose before- and after-programs copy the data file, and whose
+  // spooler is off with a print program: that program prints instead.
+  const std::string data = dir_.file("my data.TXT");
+  writeFile(data, "line\r\n");
+  const std::string ini = dir_.file("PROGRAMS.ini");
+  writeFile(ini, "[my data.TXT]\r\nFormName=x\r\nUsePrtMng=0\r\n"
+                 "PrintCmd_Win=cp %n \"" + dir_.file("instead %l.txt") + "\"\r\n"
+                 "BfrPrintCmd_Win=cp %n \"" + dir_.file("before.txt") + "\"\r\n"
+                 "EndPrintCmd_Win=cp %n \"" + dir_.file("after.txt") + "\"\r\n\r\n");
+  const std::string pdf = dir_.file("not-printed.pdf");
+  const ProgramRun run = tabulon({"-p", "-@" + ini, "-e" + pdf, data});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(readFile(dir_.file("before.txt")), "line\r\n");
+  EXPECT_EQ(readFile(dir_.file("instead 58.txt")), "line\r\n");
+  EXPECT_EQ(readFile(dir_.file("after.txt")), "line\r\n");
+  EXPECT_FALSE(fileExists(pdf));
+}
+
+TEST_F(EndToEnd, PrintsOnTheDefaultCupsQueue) {
+  PrivateCups cups;
+  if (const std::string why = cups.start(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
+  ASSERT_EQ(runProgram({"lpadmin", "-h", cups.server(), "-d", cups.queue()}, {}).exitCode, 0);
+  const ProgramRun run = printInvoice({"-p", "-h"}, {"CUPS_SERVER=" + cups.server()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto pdfs = cups.waitForPdfs(1);
+  ASSERT_EQ(pdfs.size(), 1u) << cups.errorLog();
+  EXPECT_EQ(pdfPageCount(pdfs[0]), 2);
+}
+
+}  // namespace
+}  // namespace tabulon::testing
