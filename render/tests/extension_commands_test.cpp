@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "render/command_drawing.h"
 #include "render/page_renderer.h"
 #include "render/tests/bmp_builder.h"
