@@ -375,12 +375,18 @@ bool drawBarcode(render::Surface& target, int x, int y, int width, int height, B
     std::optional<TextLayer> text;
     if (mode == 1) text = drawTextLayer(target, s);
     const TextLayer* layer = text ? &*text : nullptr;
-    // Vector targets get rectangles, with fractional edges where the surface
-    // keeps them (probed with an empty fill), else on whole units. Absurdly
-    // long data gets rectangles rather than a huge image.
+    // Vector targets get rectangles with fractional edges where the surface
+    // keeps them (probed with an empty fill). Where it keeps only whole
+    // units, QR modules still come out well, and so does any symbol scaled
+    // by a whole factor; other linear symbols would get uneven elements, so
+    // they get the stretched image, which the device places to its own
+    // pixels. Absurdly long data gets rectangles rather than a huge image.
     const bool fitsImage = static_cast<int64_t>(s.drawnWidth) * s.height <= kMaxImagePixels;
     const bool fractional = target.fillRectF(RectF{}, Brush{}, render::RasterOp::And);
-    if (target.isVector() || !fitsImage) {
+    const bool wholeScale = (dest.right - dest.left) % s.drawnWidth == 0 && (dest.top - dest.bottom) % s.height == 0;
+    const bool rectangles =
+        !fitsImage || (target.isVector() && (fractional || type == BarcodeType::QR || wholeScale));
+    if (rectangles) {
       drawAsRectangles(target, fractional, dest, s, layer);
     } else {
       drawAsImage(target, dest, s, layer);

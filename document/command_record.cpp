@@ -1,7 +1,5 @@
 #include "document/command_record.h"
 
-#include <cstdio>
-
 namespace tabulon::document {
 
 std::string makeCommandRecord(int command, const TemplateArguments& args) {
@@ -18,18 +16,30 @@ std::string makeCommandRecord(int command, const TemplateArguments& args) {
   return record;
 }
 
-std::string makeCsvAliasRecord(int field, std::string_view text) {
-  char name[32];
-  std::snprintf(name, sizeof name, "CSV%03d", field);
-  std::string record;
-  record.reserve(13 + std::string_view(name).size() + text.size());
+void makeCsvAliasRecord(int64_t field, std::string_view text, std::string& record) {
+  // "CSV" and the field number in at least three digits ("CSV%03d").
+  char digits[24];
+  int count = 0;
+  uint64_t value = field < 0 ? 0u : static_cast<uint64_t>(field);
+  do {
+    digits[count++] = static_cast<char>('0' + value % 10);
+    value /= 10;
+  } while (value != 0);
+  while (count < 3) digits[count++] = '0';
+  record.clear();
   record.push_back(kRecordMark);
   record.push_back(static_cast<char>(kCsvAliasCommand + kRecordCommandOffset));
   record.push_back(kRecordMark);
-  record.append(name);
+  record.append("CSV");
+  while (count > 0) record.push_back(digits[--count]);
   record.push_back(kRecordMark);
   record.append(text);
-  for (int i = 0; i < 7; ++i) record.push_back(kRecordMark);
+  record.append(7, kRecordMark);
+}
+
+std::string makeCsvAliasRecord(int64_t field, std::string_view text) {
+  std::string record;
+  makeCsvAliasRecord(field, text, record);
   return record;
 }
 

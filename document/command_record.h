@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -23,7 +24,9 @@ std::string makeCommandRecord(int command, const TemplateArguments& args);
 
 // A record defining CSV field `field` (counting from 0) as `text`:
 // argument 1 "CSV%03d", argument 2 the field text.
-std::string makeCsvAliasRecord(int field, std::string_view text);
+std::string makeCsvAliasRecord(int64_t field, std::string_view text);
+// The same into `record` (its old contents replaced), to reuse its memory.
+void makeCsvAliasRecord(int64_t field, std::string_view text, std::string& record);
 
 struct CommandRecordView {
   int command = -1;  // command number (byte - 10); -1 when the line is too short

@@ -16,16 +16,16 @@ constexpr size_t kMaxBuffer = 256 * 1024;
 constexpr size_t kMinBuffer = 4 * 1024;
 }  // namespace
 
-std::unique_ptr<LineReader> LineReader::openFile(const std::string& path, int* error) {
+std::unique_ptr<LineReader> LineReader::openFile(const std::string& path, int* error, bool regularOnly) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (error) *error = errno;
     return nullptr;
   }
   struct stat st {};
-  if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (regularOnly && !S_ISREG(st.st_mode))) {
     ::close(fd);
-    if (error) *error = EISDIR;
+    if (error) *error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
     return nullptr;
   }
   std::unique_ptr<LineReader> reader(new LineReader());

@@ -20,8 +20,11 @@ namespace tabulon::document {
 class LineReader {
  public:
   // Opens a file for reading (UTF-8 path). nullptr when it cannot be
-  // opened or is a directory; *error (errno) tells why.
-  static std::unique_ptr<LineReader> openFile(const std::string& path, int* error = nullptr);
+  // opened or is a directory; *error (errno) tells why. With
+  // `regularOnly` anything but a regular file (a device, a pipe, which may
+  // never end) is refused too.
+  static std::unique_ptr<LineReader> openFile(const std::string& path, int* error = nullptr,
+                                              bool regularOnly = false);
   // Reads bytes that stay owned by the caller for the reader's life.
   static std::unique_ptr<LineReader> fromMemory(std::string_view bytes);
 

@@ -119,6 +119,7 @@ class LineLoop {
   uint64_t lastOrigin_ = 0;
   ControlEffects effects_;
   std::string record_;
+  std::string csvRecord_;
   uint64_t budget_ = 0;
   int lastPercent_ = -1;
 
@@ -133,7 +134,7 @@ class LineLoop {
   bool inFooter_ = false;
   std::ptrdiff_t footerBase_ = -1;  // none
   bool pageFilled_ = false;
-  int csvField_ = 0;
+  int64_t csvField_ = 0;
   bool dataFinished_ = false;
 };
 
@@ -382,9 +383,10 @@ std::vector<Page> LineLoop::run() {
     if (inFooter_ || textData) {
       if (!comment) page.append(line);
     } else {
-      for (std::string_view field : splitCsvFields(line)) {
-        page.append(makeCsvAliasRecord(csvField_++, field));
-      }
+      forEachCsvField(line, [&](std::string_view field) {
+        makeCsvAliasRecord(csvField_++, field, csvRecord_);
+        page.append(csvRecord_);
+      });
     }
     // 13. Count.
     if (!notText) {

@@ -242,8 +242,9 @@ bool CTabulonDoc::readData(LineReader& reader) {
       file.bytes = LineReader::readSmallFile(file.path, kCachedFileLimit);
       file.exists = file.bytes.has_value();
       if (!file.exists) {
-        // Too large to keep, or not there: open it each time.
-        auto reader = LineReader::openFile(file.path);
+        // Too large to keep, or not there: open it each time. Only regular
+        // files: a device or pipe named in the data might never end.
+        auto reader = LineReader::openFile(file.path, nullptr, true);
         file.exists = reader != nullptr;
         it = insertedFiles.emplace(std::string(name), std::move(file)).first;
         return reader;
@@ -253,7 +254,7 @@ bool CTabulonDoc::readData(LineReader& reader) {
     const InsertedFile& file = it->second;
     if (!file.exists) return nullptr;
     if (file.bytes) return LineReader::fromMemory(*file.bytes);
-    return LineReader::openFile(file.path);
+    return LineReader::openFile(file.path, nullptr, true);
   };
 
   pages_ = paginate(reader, input);

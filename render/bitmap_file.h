@@ -1,4 +1,4 @@
-// Windows bitmap files ("BM" device-independent bitmaps): loading into
+// BMP files ("BM" device-independent bitmaps): loading into
 // one block (information header, colour table, pixel rows as stored) and
 // turning the block into an image to stretch onto a page.
 //

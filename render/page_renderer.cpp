@@ -12,13 +12,13 @@ namespace {
 
 constexpr unsigned char kRecordByte = 0x05;
 
-// The page draw in progress (single UI thread): a nested draw of another
+// The page draw in progress on this thread: a nested draw of another
 // page of the same document must not start.
 struct DrawInProgress {
   const void* document = nullptr;
   int page = 0;
 };
-DrawInProgress gDrawing;
+thread_local DrawInProgress gDrawing;
 
 class DrawGuard {
  public:

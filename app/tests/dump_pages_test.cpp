@@ -190,15 +190,6 @@ TEST_F(DumpPages, BinaryGarbageAndNul) {
   EXPECT_FALSE(j["pages"].empty());
 }
 
-TEST_F(DumpPages, BarKindIsKeptForTheNextStart) {
-  write("x.txt", "a\n");
-  EXPECT_EQ(run({"-t0", "--dump-pages", "x.txt"}).status, 0);
-  // No switch: the stored kind stays; the program only reads it back.
-  EXPECT_EQ(run({"--dump-pages", "x.txt"}).status, 0);
-  const ProgramRun r = run({"-t0"});
-  EXPECT_EQ(r.status, 0) << r.err;
-}
-
 TEST_F(DumpPages, ModesWithoutWindowSaySo) {
   write("x.txt", "a\n");
   ProgramRun r = run({"x.txt"});

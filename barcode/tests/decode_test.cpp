@@ -4,6 +4,7 @@
 #include <string>
 
 #include "barcode/barcode.h"
+#include "barcode/qr_tables.h"
 #include "barcode/tests/raster_surface.h"
 #include "barcode/tests/zbar_reader.h"
 
@@ -23,7 +24,7 @@ std::vector<test::Decoded> drawAndRead(BarcodeType type, std::string_view data, 
   RasterSurface page(n.cx * scale + 2 * margin, height * scale + 2 * margin, scale, margin, margin);
   page.setVector(vector);
   EXPECT_TRUE(drawBarcode(page, 0, 0, n.cx, -height, type, data, 0, level));
-  return test::decodeAll(page);
+  return test::decodeAll(page, type == BarcodeType::QR ? zbar::ZBAR_QRCODE : zbar::ZBAR_NONE);
 }
 
 struct LinearCase {
@@ -164,9 +165,37 @@ TEST(DecodeQr, ForcedMasksAllRead) {
     const int margin = 20;
     RasterSurface page(n.cx * 4 + 2 * margin, n.cy * 4 + 2 * margin, 4, margin, margin);
     drawBarcode(page, 0, 0, n.cx, -n.cy, BarcodeType::QR, data, 0, 2, 0, true, mask);
-    const auto got = test::decodeAll(page);
+    const auto got = test::decodeAll(page, zbar::ZBAR_QRCODE);
     ASSERT_EQ(got.size(), 1u) << "mask " << mask;
     EXPECT_EQ(got[0].data, data);
+  }
+}
+
+}  // namespace
+}  // namespace tabulon::barcode
+
+namespace tabulon::barcode {
+namespace {
+
+// Every version at every level, filled with 8-bit data to its capacity, so
+// every row of the block tables, every alignment layout and every version
+// information block is read back.
+TEST(DecodeQr, EveryVersionAndLevelFull) {
+  for (int version = 1; version <= 40; ++version) {
+    for (int level = 0; level < 4; ++level) {
+      const int countBits = version <= 9 ? 8 : 16;
+      const int bytes = (detail::qrDataCodewords(version, level) * 8 - 4 - countBits) / 8;
+      std::string data;
+      for (int i = 0; i < bytes; ++i) data += static_cast<char>('a' + (i * 7 + version) % 26);
+      const render::Size n = barcodeNaturalSize(BarcodeType::QR, data, 0, level, version, false);
+      ASSERT_EQ(n.cx, 17 + 4 * version) << "version " << version << " level " << level;
+      const int margin = 16;
+      RasterSurface page(n.cx * 2 + 2 * margin, n.cy * 2 + 2 * margin, 2, margin, margin);
+      ASSERT_TRUE(drawBarcode(page, 0, 0, n.cx, -n.cy, BarcodeType::QR, data, 0, level, version, false));
+      const auto got = test::decodeAll(page, zbar::ZBAR_QRCODE);
+      ASSERT_EQ(got.size(), 1u) << "version " << version << " level " << level;
+      EXPECT_EQ(got[0].data, data) << "version " << version << " level " << level;
+    }
   }
 }
 

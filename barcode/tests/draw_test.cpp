@@ -2,6 +2,7 @@
 // the text modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "barcode/barcode.h"
@@ -136,17 +137,33 @@ TEST(Draw, VectorTargetsMatchTheStretchedImage) {
   }
 }
 
-TEST(Draw, VectorTargetsWithoutFractionsGetWholeUnitRectangles) {
-  auto vector = page(380, 100, 3);
-  vector.setVector(true);
-  vector.setFractional(false);
-  ASSERT_TRUE(drawBarcode(vector, 0, 0, 380, -100, BarcodeType::JAN, "490123456789", 0));
-  EXPECT_EQ(vector.stretchCalls, 0);
-  EXPECT_EQ(vector.fillRectCalls, static_cast<int>(encodeJan("490123456789")->bars.size()));
-  // At a whole multiple of the natural size nothing is lost.
-  auto raster = page(380, 100, 3);
-  ASSERT_TRUE(drawBarcode(raster, 0, 0, 380, -100, BarcodeType::JAN, "490123456789", 0));
-  EXPECT_EQ(raster.pixels(), vector.pixels());
+TEST(Draw, VectorTargetsWithoutFractions) {
+  struct Case {
+    BarcodeType type;
+    const char* data;
+    int width, height;
+    bool rectangles;  // else the stretched image
+  };
+  const Case cases[] = {
+      {BarcodeType::JAN, "490123456789", 380, 100, true},   // a whole multiple
+      {BarcodeType::JAN, "490123456789", 250, 80, false},   // uneven elements otherwise
+      {BarcodeType::NW7, "A0123B", 250, 80, false},
+      {BarcodeType::QR, "QR", 100, 100, true},              // modules stand whole units
+  };
+  for (const auto& c : cases) {
+    auto vector = page(c.width, c.height, 3);
+    vector.setVector(true);
+    vector.setFractional(false);
+    ASSERT_TRUE(drawBarcode(vector, 0, 0, c.width, -c.height, c.type, c.data, 0, 1));
+    EXPECT_EQ(vector.stretchCalls, c.rectangles ? 0 : 1) << c.data << " " << c.width;
+    EXPECT_EQ(vector.fillRectCalls > 0, c.rectangles) << c.data << " " << c.width;
+    if (c.type != BarcodeType::QR) {
+      // Either way the same image as a raster target's.
+      auto raster = page(c.width, c.height, 3);
+      ASSERT_TRUE(drawBarcode(raster, 0, 0, c.width, -c.height, c.type, c.data, 0, 1));
+      EXPECT_EQ(raster.pixels(), vector.pixels()) << c.data << " " << c.width;
+    }
+  }
 }
 
 TEST(Draw, ExtentsBeyondTheIntRangeAreHeld) {
@@ -234,6 +251,8 @@ TEST(DrawText, ModesTwoAndMoreDrawOnTheTarget) {
     // Centred, at the bottom of the rectangle, in the target's font.
     const int w = static_cast<int>(std::string_view(c.text).size()) * 5;
     EXPECT_EQ(p.texts[0].box, (render::Rect{(300 - w) / 2, -80 + 10, (300 - w) / 2 + w, -80})) << c.text;
+    // The text's own box is painted in the target's background colour.
+    EXPECT_NE(std::find(p.pixels().begin(), p.pixels().end(), 0xFFC8C8FFu), p.pixels().end()) << c.text;
     // The state is given back.
     EXPECT_EQ(p.backgroundMode(), render::BackgroundMode::Transparent);
     EXPECT_EQ(p.textColor(), (render::Color{1, 2, 3}));

@@ -16,7 +16,9 @@ struct Decoded {
   bool gs1 = false;  // zbar saw the leading FNC1 of GS1-128
 };
 
-inline std::vector<Decoded> decodeAll(const RasterSurface& s) {
+// Reads every symbol zbar finds; with `only`, just that symbology (a QR
+// symbol's modules can pass for a short linear symbol).
+inline std::vector<Decoded> decodeAll(const RasterSurface& s, zbar::zbar_symbol_type_t only = zbar::ZBAR_NONE) {
   std::vector<unsigned char> grey(static_cast<size_t>(s.width()) * s.height());
   for (int y = 0; y < s.height(); ++y)
     for (int x = 0; x < s.width(); ++x) {
@@ -32,6 +34,10 @@ inline std::vector<Decoded> decodeAll(const RasterSurface& s) {
     zbar::zbar_image_scanner_set_config(scanner, t, zbar::ZBAR_CFG_MIN_LEN, 1);
   }
   zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_QRCODE, zbar::ZBAR_CFG_BINARY, 0);
+  if (only != zbar::ZBAR_NONE) {
+    zbar::zbar_image_scanner_set_config(scanner, zbar::ZBAR_NONE, zbar::ZBAR_CFG_ENABLE, 0);
+    zbar::zbar_image_scanner_set_config(scanner, only, zbar::ZBAR_CFG_ENABLE, 1);
+  }
   zbar::zbar_image_t* image = zbar::zbar_image_create();
   zbar::zbar_image_set_format(image, zbar_fourcc('Y', '8', '0', '0'));
   zbar::zbar_image_set_size(image, static_cast<unsigned>(s.width()), static_cast<unsigned>(s.height()));

@@ -228,6 +228,16 @@ TEST_F(DocumentTest, FailuresNameTheFile) {
   EXPECT_NE(doc.error().find("folder.txt"), std::string::npos);
 }
 
+TEST_F(DocumentTest, DevicesNamedInTheDataAreNotRead) {
+  FormSetting s;
+  s.HeaderFile = "/dev/zero";
+  setting("DEV.TXT", s);
+  CTabulonDoc doc(env_);
+  ASSERT_TRUE(doc.open(write("DEV.TXT", "$INCLUDE=/dev/urandom\nend\n")));
+  ASSERT_EQ(doc.pageCount(), 1);
+  EXPECT_EQ(doc.page(1).size(), 2u);  // the record and "end"
+}
+
 TEST_F(DocumentTest, CsvByFileName) {
   CTabulonDoc doc(env_);
   ASSERT_TRUE(doc.open(write("LIST.Csv", "a,b\nc\n")));

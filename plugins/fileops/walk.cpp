@@ -38,7 +38,7 @@ FileJob Walk::jobFor(const Place& place, std::string_view hostName, std::string_
     const std::string name = targetName(hostName, targetPattern_, keepCaretExtension);
     job.targetPath = place.targetDirectory + name;
     auto nativeTarget = brimble::cp932ToUtf8(name);
-    if (nativeTarget && !nativeTarget->empty() && nativeTarget->find_first_of(std::string_view("/\0", 2)) == std::string::npos) {
+    if (place.targetDirectoryUsable && nativeTarget && !nativeTarget->empty() && nativeTarget->find_first_of(std::string_view("/\0", 2)) == std::string::npos) {
       auto existing = lookup_.find(place.targetDirectoryNative, *nativeTarget);
       job.targetExists = existing.has_value();
       job.targetNative = existing ? std::move(*existing) : joinPath(place.targetDirectoryNative, *nativeTarget);
@@ -56,9 +56,10 @@ void Walk::walkDirectory(const std::string& sourceDirectory, const std::string& 
   if (!sourceNative) return;
   place.sourceDirectoryNative = *sourceNative;
   if (hasDestination_) {
+    // A destination that cannot exist still lets every file report its failure.
     const auto targetNative = toNativePath(targetDirectory);
-    if (!targetNative) return;
-    place.targetDirectoryNative = *targetNative;
+    place.targetDirectoryUsable = targetNative.has_value();
+    place.targetDirectoryNative = targetNative.value_or(std::string());
   }
 
   struct stat st;

@@ -23,6 +23,7 @@ struct Place {
   std::string sourceDirectoryNative;  // on disk
   std::string targetDirectory;        // CP932; empty for operations without a destination
   std::string targetDirectoryNative;
+  bool targetDirectoryUsable = true;  // false when the destination has no form on disk
 };
 
 // One file to process.

@@ -216,7 +216,12 @@ HttpOutcome httpCall(std::string_view url, std::string_view proxy, std::string_v
   }
 
   const std::string savePath = toLocalPath(target.saveName);
-  BodySink sink(c, target, savePath, settings.maxHttpBytes);
+  uint64_t limit = settings.maxHttpBytes;
+  if (!target.mustSave && settings.maxTextCallBytes != 0 &&
+      (limit == 0 || settings.maxTextCallBytes < limit)) {
+    limit = settings.maxTextCallBytes;
+  }
+  BodySink sink(c, target, savePath, limit);
   curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &BodySink::onData);
   curl_easy_setopt(c, CURLOPT_WRITEDATA, &sink);
 

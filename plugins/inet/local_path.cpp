@@ -8,6 +8,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 
 #include "plugins/bind/text_cp932.h"
 
@@ -157,9 +158,26 @@ bool createParentDirectories(const std::string& path) {
 
 ReplacingFile::~ReplacingFile() { discard(); }
 
-bool ReplacingFile::open(const std::string& finalPath) {
+bool ReplacingFile::open(const std::string& path) {
   discard();
   static std::atomic<unsigned> counter{0};
+  std::string finalPath = path;
+  struct stat st {};
+  if (::lstat(finalPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
+    // Through a symbolic link the file it points to is replaced.
+    if (char* real = ::realpath(finalPath.c_str(), nullptr)) {
+      finalPath = real;
+      std::free(real);
+    }
+  }
+  if (::stat(finalPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (S_ISDIR(st.st_mode)) return false;
+    // A device or a pipe is written in place, never replaced.
+    fd_ = ::open(finalPath.c_str(), O_WRONLY | O_CLOEXEC);
+    direct_ = fd_ >= 0;
+    return direct_;
+  }
+  const bool replacing = ::stat(finalPath.c_str(), &st) == 0;
   finalPath_ = finalPath;
   const std::size_t slash = finalPath.rfind('/');
   const std::string dir = slash == std::string::npos ? std::string() : finalPath.substr(0, slash + 1);
@@ -169,7 +187,16 @@ bool ReplacingFile::open(const std::string& finalPath) {
                   counter.fetch_add(1));
     tempPath_ = dir + name;
     fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0) return true;
+    if (fd_ >= 0) {
+      // A replaced file keeps its permissions and, where we may, its owner.
+      if (replacing) {
+        if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
+          // Not ours to give away: the new file stays ours.
+        }
+        ::fchmod(fd_, st.st_mode & 07777);
+      }
+      return true;
+    }
     if (errno != EEXIST) break;
   }
   tempPath_.clear();
@@ -193,6 +220,10 @@ bool ReplacingFile::commit() {
   if (fd_ < 0) return false;
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
+  if (direct_) {
+    direct_ = false;
+    return closed;
+  }
   if (!closed || ::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
     ::unlink(tempPath_.c_str());
     tempPath_.clear();
@@ -207,6 +238,7 @@ void ReplacingFile::discard() {
     ::close(fd_);
     fd_ = -1;
   }
+  direct_ = false;
   if (!tempPath_.empty()) {
     ::unlink(tempPath_.c_str());
     tempPath_.clear();

@@ -15,7 +15,8 @@ std::string withSlashes(std::string_view path);
 // The file system path for a host path: slashes as above, a Windows drive
 // prefix ("C:") dropped, since drive letters mean nothing here, and CP932
 // text turned into UTF-8 (text that is valid UTF-8 already, or not valid
-// CP932, keeps its bytes).
+// CP932, keeps its bytes). A component not found as written but found in
+// another ASCII case is taken as it is on disk.
 std::string toLocalPath(std::string_view hostPath);
 
 // A host or server file name (CP932) as a name on disk, and back.
@@ -31,7 +32,8 @@ bool createParentDirectories(const std::string& path);
 
 // A file written under a temporary name beside its final one and moved
 // into place by commit(); dropped without commit it is removed and an old
-// file of the final name stays as it was.
+// file of the final name stays as it was. A symbolic link is followed; a
+// device or pipe is written in place.
 class ReplacingFile {
  public:
   ReplacingFile() = default;
@@ -39,7 +41,7 @@ class ReplacingFile {
   ReplacingFile(const ReplacingFile&) = delete;
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
-  bool open(const std::string& finalPath);
+  bool open(const std::string& path);
   bool isOpen() const { return fd_ >= 0; }
   bool write(const char* data, std::size_t size);
   // Closes the file and renames it over the final name.
@@ -48,6 +50,7 @@ class ReplacingFile {
 
  private:
   int fd_ = -1;
+  bool direct_ = false;
   std::string finalPath_;
   std::string tempPath_;
 };

@@ -24,6 +24,7 @@ TransferSettings currentSettings() {
   }
   if (const char* ca = std::getenv("NETORA_CA_FILE"); ca != nullptr) s.caFile = ca;
   if (parseNumber(std::getenv("NETORA_HTTP_MAX_BYTES"), n)) s.maxHttpBytes = n;
+  if (parseNumber(std::getenv("NETORA_HTTP_MAX_TEXT_BYTES"), n)) s.maxTextCallBytes = n;
   return s;
 }
 

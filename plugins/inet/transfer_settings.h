@@ -7,6 +7,11 @@
 //                          checked against instead of the system's
 //   NETORA_HTTP_MAX_BYTES  largest response body http_call accepts; a longer
 //                          one fails as a read failure (default: no limit)
+//   NETORA_HTTP_MAX_TEXT_BYTES
+//                          the same for a call whose response would come back
+//                          as text (no file named, a .htm/.txt name): a page
+//                          that long is taken for a body without end
+//                          (default 64 MiB)
 #pragma once
 
 #include <cstdint>
@@ -20,6 +25,7 @@ struct TransferSettings {
   long timeoutSeconds = 60;
   std::string caFile;
   uint64_t maxHttpBytes = 0;  // 0: no limit
+  uint64_t maxTextCallBytes = 64ull << 20;
 };
 
 TransferSettings currentSettings();

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <fstream>
 
+#include <unistd.h>
+
 #include "render/command_drawing.h"
 #include "render/page_renderer.h"
 #include "render/tests/bmp_builder.h"
@@ -248,6 +250,12 @@ TEST(AliasCommand, DefinesAndReplaces) {
             (Calls{"textOut 0 0 f", "textOut 10 0 i", "textOut 20 0 r", "textOut 30 0 s", "textOut 40 0 t",
                    "textOut 0 -16 s", "textOut 10 -16 e", "textOut 20 -16 c", "textOut 30 -16 o",
                    "textOut 40 -16 n", "textOut 50 -16 d"}));
+  // CSV fields arrive as alias records; a field the page did not define is empty.
+  FakeSource csv;
+  csv.pages[0] = {document::makeCsvAliasRecord(0, "a"), "[%CSV000%][%CSV001%]"};
+  RecordingSurface surface;
+  drawPage(surface, csv);
+  EXPECT_EQ(surface.callsOf("textOut").size(), 5u);  // "[a][]"
   // Aliases reach command arguments too.
   EXPECT_EQ(drawCommands({"ALIAS=T,Hi", "TEXT=%T%,0,0,G,20,"}, "drawText"), (Calls{"drawText 0 0 30 -20 0x820 Hi"}));
 }
@@ -309,19 +317,24 @@ TEST(BarcodeCommands, NaturalSizeAndTypes) {
   // JAN: 190 x 50 units at 100 %, drawn from the top-left corner down.
   RecordingSurface surface;
   drawCommands({"BARCODE=490123456789,jan,0,0,0,0,"}, "", nullptr, SurfaceKind::Printer, &surface);
-  Calls bars = surface.callsOf("fillRect");
+  Calls bars = surface.callsOf("fillRectF 0 0 0 0 null");  // the module asks whether fractions are kept
+  EXPECT_EQ(bars.size(), 1u);
+  bars = surface.callsOf("fillRectF");
+  bars.erase(bars.begin());
   ASSERT_FALSE(bars.empty());
-  EXPECT_EQ(bars.front().substr(0, 15), "fillRect 0 0 2 ");
-  EXPECT_NE(bars.back().find(" -50 "), std::string::npos);
+  EXPECT_EQ(bars.front().substr(0, 20), "fillRectF 0 0 2 -50 ");  // the left guard bar, full height
+  EXPECT_EQ(bars.back().substr(0, 24), "fillRectF 188 0 190 -50 ");
 
   surface.clear();
   drawCommands({"BARCODE-JAN=490123456789,0,0,0,0,"}, "", nullptr, SurfaceKind::Printer, &surface);
-  EXPECT_EQ(surface.callsOf("fillRect"), bars);
+  Calls again = surface.callsOf("fillRectF");
+  again.erase(again.begin());
+  EXPECT_EQ(again, bars);
 
   for (const char* unknown : {"BARCODE=123,EAN99,0,0,0,0,", "BARCODE=123,,0,0,0,0,"}) {
     surface.clear();
     drawCommands({unknown}, "", nullptr, SurfaceKind::Printer, &surface);
-    EXPECT_TRUE(surface.callsOf("fillRect").empty()) << unknown;
+    EXPECT_TRUE(surface.callsOf("fillRectF").empty()) << unknown;  // the module is never reached
   }
 }
 
@@ -340,15 +353,17 @@ TEST(BarcodeCommands, Draw2SelectsThePageFont) {
 TEST(BarcodeCommands, QrTakesTheMissingSideFromTheOther) {
   RecordingSurface surface;
   drawCommands({"BARCODE-QR=HELLO,0,0,100i,0,2"}, "", nullptr, SurfaceKind::Printer, &surface);
-  const Calls cells = surface.callsOf("fillRect");
+  const Calls cells = surface.callsOf("fillRectF");
   ASSERT_FALSE(cells.empty());
-  int minY = 0;
+  double minY = 0, maxX = 0;
   for (const auto& c : cells) {
-    int l, t, r, b;
-    ASSERT_EQ(std::sscanf(c.c_str(), "fillRect %d %d %d %d", &l, &t, &r, &b), 4);
+    double l, t, r, b;
+    ASSERT_EQ(std::sscanf(c.c_str(), "fillRectF %lf %lf %lf %lf", &l, &t, &r, &b), 4);
     minY = std::min(minY, b);
+    maxX = std::max(maxX, r);
   }
-  EXPECT_EQ(minY, -100);
+  EXPECT_DOUBLE_EQ(minY, -100);  // the height was taken from the width
+  EXPECT_DOUBLE_EQ(maxX, 100);
 }
 
 TEST(OddArguments, DrawSafely) {

@@ -107,6 +107,10 @@ class RecordingSurface : public ImageSurface {
   void fillRect(const Rect& r, const Brush& brush, RasterOp op) override {
     record("fillRect %s %s %s", rectText(r).c_str(), brushText(brush).c_str(), opText(op));
   }
+  bool fillRectF(const RectF& r, const Brush& brush, RasterOp op) override {
+    record("fillRectF %g %g %g %g %s %s", r.left, r.top, r.right, r.bottom, brushText(brush).c_str(), opText(op));
+    return true;
+  }
   void stretchBitmap(const Rect& dest, const Bitmap& bitmap, RasterOp op) override {
     record("stretchBitmap %s %dx%d %s", rectText(dest).c_str(), bitmap.width, bitmap.height,
            opText(op));

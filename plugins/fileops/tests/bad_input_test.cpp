@@ -80,6 +80,11 @@ TEST_F(BadInputTest, InvalidCp932SelectsNothing) {
   EXPECT_EQ(callRaw("IOCopyEx", {dir + "a.txt", dir + "\x81\x20*.*", "/NM /IE"}).number, 0);
   EXPECT_EQ(callRaw("IOCopyEx", {dir + "a.txt", dir + "\xFF\\", "/NM /IE /OR"}).number, 0);
   EXPECT_EQ(read("d/a.txt"), "A");
+  // A destination directory that cannot exist: each file says it was not copied.
+  ui->clear();
+  EXPECT_EQ(callRaw("IOCopyEx", {dir + "a.txt", dir + "\x81\x20\\", "/NM"}).number, 0);
+  ASSERT_EQ(ui->messages().size(), 1u);
+  EXPECT_EQ(ui->messages()[0].text, at("d/a.txt") + " は複写されませんでした。");
 }
 
 }  // namespace

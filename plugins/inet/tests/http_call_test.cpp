@@ -172,6 +172,26 @@ TEST_F(HttpCall, FailedDownloadKeepsTheOldFile) {
   EXPECT_EQ(treeOf(dir_.path()), (std::vector<std::string>{"keep.dat", "requests.jsonl"}));
 }
 
+TEST_F(HttpCall, SpecialFilesAreWrittenInPlaceAndLinksFollowed) {
+  // A device is written, not replaced: /dev/full fails the write.
+  EXPECT_EQ(netora_.http(base_ + "/size/10/x.bin", "", "", "/dev/full").result, -13);
+  EXPECT_TRUE(std::filesystem::is_character_file("/dev/full"));
+  writeFile(dir_ / "real/target.bin", "old");
+  std::filesystem::create_symlink(dir_ / "real/target.bin", dir_ / "link.bin");
+  EXPECT_EQ(netora_.http(base_ + "/size/10/x.bin", "", "", dir_ / "link.bin").result, 1);
+  EXPECT_TRUE(std::filesystem::is_symlink(dir_ / "link.bin"));
+  EXPECT_EQ(readFile(dir_ / "real/target.bin"), pattern(10));
+}
+
+TEST_F(HttpCall, ReplacedFileKeepsItsPermissions) {
+  const std::string file = dir_ / "private.dat";
+  writeFile(file, "old");
+  std::filesystem::permissions(file, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  EXPECT_EQ(netora_.http(base_ + "/size/10/x.bin", "", "", file).result, 1);
+  EXPECT_EQ(std::filesystem::status(file).permissions(),
+            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+}
+
 TEST_F(HttpCall, FailuresLeaveTheTextOutUnchanged) {
   const auto r = netora_.http("http://127.0.0.1:1/", "", "", "", "untouched");
   EXPECT_EQ(r.result, -2);
@@ -211,14 +231,28 @@ TEST_F(HttpCall, StalledServerTimesOut) {
   EXPECT_EQ(r.result, -5);
 }
 
-TEST_F(HttpCall, EndlessBodyOfATextCallIsBoundedInMemory) {
-  // The first full block sends the body to the file; the cap ends it.
-  ::setenv("NETORA_HTTP_MAX_BYTES", "5000000", 1);
+TEST_F(HttpCall, EndlessBodyOfATextCallEnds) {
+  // The first full block sends the body to a file; the cap on text calls
+  // ends it, and the unfinished file is removed.
+  ::unsetenv("NETORA_HTTP_MAX_TEXT_BYTES");
   const std::string local = dir_ / "endless/";
-  const auto r = netora_.http(base_ + "/endless/", "", "", local);
-  ::unsetenv("NETORA_HTTP_MAX_BYTES");
+  const auto r = netora_.http(base_ + "/endless/", "", "", local, "untouched");
   EXPECT_EQ(r.result, -11);
-  EXPECT_FALSE(exists(local + "default.htm"));
+  EXPECT_EQ(r.text, "untouched");
+  EXPECT_EQ(treeOf(local), std::vector<std::string>{});
+}
+
+TEST_F(HttpCall, TextCallCapIsASetting) {
+  ::setenv("NETORA_HTTP_MAX_TEXT_BYTES", "3000", 1);
+  auto r = netora_.http(base_ + "/size/3001/page.htm", "", "", dir_ / "out/");
+  EXPECT_EQ(r.result, -11);
+  r = netora_.http(base_ + "/size/3000/page.htm", "", "", dir_ / "out/");
+  EXPECT_EQ(r.result, 1);
+  // A file the host named is not a text call: no cap.
+  r = netora_.http(base_ + "/size/5000/page.htm", "", "", dir_ / "named.htm");
+  ::unsetenv("NETORA_HTTP_MAX_TEXT_BYTES");
+  EXPECT_EQ(r.result, 1);
+  EXPECT_EQ(readFile(dir_ / "named.htm"), pattern(5000));
 }
 
 TEST_F(HttpCall, ProxyCarriesTheRequest) {
