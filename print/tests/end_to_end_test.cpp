@@ -195,6 +195,7 @@ TEST_F(EndToEnd, InvoicePngMatchesItsGoldenImage) {
     ASSERT_FALSE(golden.isNull()) << name;
     ASSERT_EQ(actual.size(), golden.size()) << name;
     EXPECT_LT(differingBlocks(actual, golden), 0.004) << name;
+    EXPECT_FALSE(actual.isGrayscale()) << name;  // the red seal keeps its colour
     // The comparison itself must see a change: the other page differs.
   }
   QImage one(QString::fromStdString(dir_.file("g-1.png")));
