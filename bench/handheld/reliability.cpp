@@ -39,6 +39,9 @@ struct Tally {
   std::map<int, unsigned> failures;  // result code -> count
   unsigned wrongTarget = 0;          // result 0 but the target differs
   unsigned leftBehind = 0;           // failed but a target stayed / changed
+  // Sending: the terminal took every record and ACKed the final EOT, but
+  // that ACK was lost (52). The protocol has no way to tell the PC.
+  unsigned finalAckLost = 0;
   FaultCounts faults;
   unsigned parityErrors = 0;
 };
@@ -238,14 +241,15 @@ void sendOne(Tally& t, std::mt19937& rng, const std::string& dir, unsigned port,
     if (!r.ok || joined(r.records) != joined(p.records)) ++t.wrongTarget;
   } else {
     ++t.failures[rc];
-    if (r.ok) ++t.leftBehind;  // the terminal kept a file the PC reports as failed
+    if (r.ok && rc == 52 && joined(r.records) == joined(p.records)) ++t.finalAckLost;
+    else if (r.ok) ++t.leftBehind;  // the terminal kept a file the PC reports as failed
   }
   fs::remove(source);
 }
 
 void print(const char* what, const Tally& t) {
-  std::printf("%-8s transfers=%u ok=%u failed=%u wrong-target=%u left-behind=%u", what, t.transfers, t.ok,
-              t.transfers - t.ok, t.wrongTarget, t.leftBehind);
+  std::printf("%-8s transfers=%u ok=%u failed=%u wrong-target=%u left-behind=%u final-ack-lost=%u", what,
+              t.transfers, t.ok, t.transfers - t.ok, t.wrongTarget, t.leftBehind, t.finalAckLost);
   std::printf(" results=");
   for (auto [code, n] : t.failures) std::printf("%d:%u,", code, n);
   std::printf(" faults=corrupt:%u,drop:%u,repeat:%u,nak-burst:%u,eot:%u,parity:%u\n", t.faults.corrupted,
