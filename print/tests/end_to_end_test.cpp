@@ -238,6 +238,16 @@ TEST_F(EndToEnd, ProgramsRunAroundOrInsteadOfPrinting) {
   EXPECT_FALSE(fileExists(pdf));
 }
 
+TEST_F(EndToEnd, BuiltInPdfPrinterWritesBesideTheData) {
+  // No CUPS server answers, so the built-in PDF printer is the default.
+  const std::string data = dir_.file("SLIP.TXT");
+  writeFile(data, "\x94\x5b\x95\x69\r\n");  // 納品
+  const ProgramRun run = tabulon({"-p", data}, {"CUPS_SERVER=127.0.0.1:1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(pdfPageCount(dir_.file("SLIP.pdf")), 1);
+  EXPECT_NE(run.err.find("SLIP.pdf"), std::string::npos) << run.err;
+}
+
 TEST_F(EndToEnd, PrintsOnTheDefaultCupsQueue) {
   PrivateCups cups;
   if (const std::string why = cups.start(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
