@@ -6,7 +6,8 @@ namespace netora {
 namespace {
 
 // Deletes every file below `dir` (ending in '/'), then each subdirectory.
-int32_t deleteTree(FtpSession& session, const std::string& dir) {
+int32_t deleteTree(FtpSession& session, const std::string& dir, int depth = 0) {
+  if (depth > kMaxTreeDepth) return kFtpListing;
   std::vector<ListingEntry> entries;
   const ListStatus status = session.list(dir, entries);
   if (status == ListStatus::Failed) return kFtpNoMatch;
@@ -15,7 +16,7 @@ int32_t deleteTree(FtpSession& session, const std::string& dir) {
     if (!isSafeEntryName(entry.name)) continue;
     const std::string path = dir + entry.name;
     if (entry.directory) {
-      const int32_t code = deleteTree(session, path + "/");
+      const int32_t code = deleteTree(session, path + "/", depth + 1);
       if (code != kFtpOk) return code;
       if (!session.command("RMD " + path)) return kFtpRemoveDir;
     } else if (!session.command("DELE " + path)) {

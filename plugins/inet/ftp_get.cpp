@@ -9,7 +9,8 @@ namespace {
 // Downloads the whole server directory `serverDir` (ending in '/') into
 // `localDir` (ending in '/'), subdirectories included.
 int32_t getTree(FtpSession& session, const std::string& serverDir, const std::string& localDir,
-                bool ascii) {
+                bool ascii, int depth = 0) {
+  if (depth > kMaxTreeDepth) return kFtpListing;
   std::vector<ListingEntry> entries;
   const ListStatus status = session.list(serverDir, entries);
   if (status == ListStatus::Failed) return kFtpNoMatch;
@@ -19,7 +20,7 @@ int32_t getTree(FtpSession& session, const std::string& serverDir, const std::st
     const std::string local = localDir + toLocalName(entry.name);
     if (entry.directory) {
       if (!createDirectories(local)) return kFtpTransfer;
-      const int32_t code = getTree(session, serverDir + entry.name + "/", local + "/", ascii);
+      const int32_t code = getTree(session, serverDir + entry.name + "/", local + "/", ascii, depth + 1);
       if (code != kFtpOk) return code;
     } else if (!session.download(serverDir + entry.name, local, ascii)) {
       return kFtpTransfer;

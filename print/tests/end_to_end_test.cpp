@@ -195,6 +195,7 @@ TEST_F(EndToEnd, InvoicePngMatchesItsGoldenImage) {
     ASSERT_FALSE(golden.isNull()) << name;
     ASSERT_EQ(actual.size(), golden.size()) << name;
     EXPECT_LT(differingBlocks(actual, golden), 0.004) << name;
+    EXPECT_FALSE(actual.isGrayscale()) << name;  // the red seal keeps its colour
     // The comparison itself must see a change: the other page differs.
   }
   QImage one(QString::fromStdString(dir_.file("g-1.png")));
@@ -236,6 +237,16 @@ TEST_F(EndToEnd, ProgramsRunAroundOrInsteadOfPrinting) {
   EXPECT_EQ(readFile(dir_.file("instead 58.txt")), "line\r\n");
   EXPECT_EQ(readFile(dir_.file("after.txt")), "line\r\n");
   EXPECT_FALSE(fileExists(pdf));
+}
+
+TEST_F(EndToEnd, BuiltInPdfPrinterWritesBesideTheData) {
+  // No CUPS server answers, so the built-in PDF printer is the default.
+  const std::string data = dir_.file("SLIP.TXT");
+  writeFile(data, "\x94\x5b\x95\x69\r\n");  // 納品
+  const ProgramRun run = tabulon({"-p", data}, {"CUPS_SERVER=127.0.0.1:1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(pdfPageCount(dir_.file("SLIP.pdf")), 1);
+  EXPECT_NE(run.err.find("SLIP.pdf"), std::string::npos) << run.err;
 }
 
 TEST_F(EndToEnd, PrintsOnTheDefaultCupsQueue) {
