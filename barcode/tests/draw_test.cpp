@@ -2,6 +2,7 @@
 // the text modes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 #include "barcode/barcode.h"
@@ -250,6 +251,8 @@ TEST(DrawText, ModesTwoAndMoreDrawOnTheTarget) {
     // Centred, at the bottom of the rectangle, in the target's font.
     const int w = static_cast<int>(std::string_view(c.text).size()) * 5;
     EXPECT_EQ(p.texts[0].box, (render::Rect{(300 - w) / 2, -80 + 10, (300 - w) / 2 + w, -80})) << c.text;
+    // The text's own box is painted in the target's background colour.
+    EXPECT_NE(std::find(p.pixels().begin(), p.pixels().end(), 0xFFC8C8FFu), p.pixels().end()) << c.text;
     // The state is given back.
     EXPECT_EQ(p.backgroundMode(), render::BackgroundMode::Transparent);
     EXPECT_EQ(p.textColor(), (render::Color{1, 2, 3}));

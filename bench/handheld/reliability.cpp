@@ -39,6 +39,9 @@ struct Tally {
   std::map<int, unsigned> failures;  // result code -> count
   unsigned wrongTarget = 0;          // result 0 but the target differs
   unsigned leftBehind = 0;           // failed but a target stayed / changed
+  // Sending: the terminal took every record and ACKed the final EOT, but
+  // that ACK was lost (52). The protocol has no way to tell the PC.
+  unsigned finalAckLost = 0;
   FaultCounts faults;
   unsigned parityErrors = 0;
 };
@@ -125,7 +128,9 @@ struct Plan {
   bool binary;
 };
 
-Plan makePlan(std::mt19937& rng, unsigned index) {
+// `noEnq`: records the terminal sends may not hold ENQ, which the PC takes
+// for the terminal asking about a short packet.
+Plan makePlan(std::mt19937& rng, unsigned index, bool noEnq) {
   Plan p;
   auto pick = [&](unsigned lo, unsigned hi) { return std::uniform_int_distribution<unsigned>(lo, hi)(rng); };
   p.binary = pick(0, 3) == 0;
@@ -147,7 +152,7 @@ Plan makePlan(std::mt19937& rng, unsigned index) {
       // binary mode also anything else except CR and LF.
       do {
         b = static_cast<uint8_t>(p.binary ? pick(1, 255) : pick(0, 1) ? pick(0x20, 0x7e) : pick(1, 6));
-      } while (b == '\r' || b == '\n' || (!p.binary && b == 0));
+      } while (b == '\r' || b == '\n' || (!p.binary && b == 0) || (noEnq && b == 0x05));
     }
     p.records.push_back(rec);
   }
@@ -185,7 +190,7 @@ TerminalOptions faultyTerminal(std::mt19937& rng, bool pcSends) {
 }
 
 void receiveOne(Tally& t, std::mt19937& rng, const std::string& dir, unsigned port, unsigned index) {
-  Plan p = makePlan(rng, index);
+  Plan p = makePlan(rng, index, true);
   TerminalFile f{p.name, p.kind, p.fields, p.records, std::nullopt, std::nullopt};
   const std::string target = dir + p.name;
   std::uniform_int_distribution<int> d(0, 9);
@@ -218,7 +223,7 @@ void receiveOne(Tally& t, std::mt19937& rng, const std::string& dir, unsigned po
 }
 
 void sendOne(Tally& t, std::mt19937& rng, const std::string& dir, unsigned port, unsigned index) {
-  Plan p = makePlan(rng, index);
+  Plan p = makePlan(rng, index, false);
   const std::string source = dir + p.name;
   std::ofstream(source, std::ios::binary) << joined(p.records);
   TerminalOptions o = faultyTerminal(rng, true);
@@ -238,14 +243,15 @@ void sendOne(Tally& t, std::mt19937& rng, const std::string& dir, unsigned port,
     if (!r.ok || joined(r.records) != joined(p.records)) ++t.wrongTarget;
   } else {
     ++t.failures[rc];
-    if (r.ok) ++t.leftBehind;  // the terminal kept a file the PC reports as failed
+    if (r.ok && rc == 52 && joined(r.records) == joined(p.records)) ++t.finalAckLost;
+    else if (r.ok) ++t.leftBehind;  // the terminal kept a file the PC reports as failed
   }
   fs::remove(source);
 }
 
 void print(const char* what, const Tally& t) {
-  std::printf("%-8s transfers=%u ok=%u failed=%u wrong-target=%u left-behind=%u", what, t.transfers, t.ok,
-              t.transfers - t.ok, t.wrongTarget, t.leftBehind);
+  std::printf("%-8s transfers=%u ok=%u failed=%u wrong-target=%u left-behind=%u final-ack-lost=%u", what,
+              t.transfers, t.ok, t.transfers - t.ok, t.wrongTarget, t.leftBehind, t.finalAckLost);
   std::printf(" results=");
   for (auto [code, n] : t.failures) std::printf("%d:%u,", code, n);
   std::printf(" faults=corrupt:%u,drop:%u,repeat:%u,nak-burst:%u,eot:%u,parity:%u\n", t.faults.corrupted,

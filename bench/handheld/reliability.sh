@@ -31,7 +31,7 @@ awk '
     dirs[dir] = 1 }
   END {
     for (d in dirs) {
-      printf "%-8s transfers=%d ok=%d failed=%d wrong-target=%d left-behind=%d\n", d, tot[d,"transfers"], tot[d,"ok"], tot[d,"failed"], tot[d,"wrong-target"], tot[d,"left-behind"]
+      printf "%-8s transfers=%d ok=%d failed=%d wrong-target=%d left-behind=%d final-ack-lost=%d\n", d, tot[d,"transfers"], tot[d,"ok"], tot[d,"failed"], tot[d,"wrong-target"], tot[d,"left-behind"], tot[d,"final-ack-lost"]
       printf "         results:"; n = split(keys[d,"results"], k, " "); for (i = 1; i <= n; i++) if (k[i] != "") printf " %s=%d", k[i], sum[d,"results",k[i]]; printf "\n"
       printf "         faults: "; n = split(keys[d,"faults"], k, " "); for (i = 1; i <= n; i++) if (k[i] != "") printf " %s=%d", k[i], sum[d,"faults",k[i]]; printf "\n"
     } }' "$@"

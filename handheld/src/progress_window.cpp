@@ -93,7 +93,7 @@ class ProgressBar : public QWidget {
 
 class ProgressDialog : public QDialog, public ProgressWindow {
  public:
-  ProgressDialog(Kind kind, QWidget* owner, bool sending) : QDialog(owner), kind_(kind) {
+  ProgressDialog(Kind kind, QWidget* owner, bool sending) : QDialog(owner) {
     QFont f = QApplication::font();
     f.setPointSize(10);
     setFont(f);
@@ -144,7 +144,6 @@ class ProgressDialog : public QDialog, public ProgressWindow {
   void reject() override { AbortRequest::instance().request(result::kAborted); }
 
  private:
-  Kind kind_;
   QLabel* name_ = nullptr;
   QLabel* counter_ = nullptr;
   ProgressBar* bar_ = nullptr;

@@ -4,7 +4,10 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <cstdio>
+#include <spawn.h>
 #include <sys/file.h>
+#include <sys/wait.h>
 
 #include "pty_terminal.h"
 #include "revadedi32.h"
@@ -270,6 +273,42 @@ TEST(TransferCall, AbortFromAnotherThread) {
   EXPECT_EQ(dir.listing(), "");
   terminal.report();
 }
+
+#ifdef KPX_SIM_PATH
+// The simulator as users run it: a process on its own pty, named by its
+// first line of output.
+TEST(SimulatorProgram, ReceivesWhatTheLibrarySends) {
+  TempDir dir;
+  dir.write("ITEMS.DAT", "ABCDEFGHIJ0123456789\r\nKLMNOPQRST9876543210\r\n");
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  posix_spawn_file_actions_addclose(&actions, out[0]);
+  const std::string got = dir / "got.txt";
+  const char* argv[] = {KPX_SIM_PATH, "--pty", "--receive", "--out", got.c_str(), "--link-wait", "20000", nullptr};
+  pid_t pid;
+  ASSERT_EQ(posix_spawn(&pid, KPX_SIM_PATH, &actions, nullptr, const_cast<char**>(argv), environ), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  close(out[1]);
+  FILE* lines = fdopen(out[0], "r");
+  char line[256] = {};
+  ASSERT_TRUE(fgets(line, sizeof line, lines));
+  std::string first(line);
+  ASSERT_EQ(first.rfind("PTY ", 0), 0u) << first;
+  setenv("REVADEDI32_COM13", first.substr(4, first.size() - 5).c_str(), 1);
+  EXPECT_EQ(exec(dir / "ITEMS.DAT +F10,10 -V +P13"), 0);
+  std::string report;
+  while (fgets(line, sizeof line, lines)) report += line;
+  fclose(lines);
+  int status = -1;
+  waitpid(pid, &status, 0);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << report;
+  EXPECT_EQ(report.rfind("OK name=ITEMS.DAT records=2/2", 0), 0u) << report;
+  EXPECT_EQ(dir.read("got.txt"), dir.read("ITEMS.DAT"));
+}
+#endif
 
 }  // namespace
 }  // namespace revadedi

@@ -250,6 +250,12 @@ TEST(AliasCommand, DefinesAndReplaces) {
             (Calls{"textOut 0 0 f", "textOut 10 0 i", "textOut 20 0 r", "textOut 30 0 s", "textOut 40 0 t",
                    "textOut 0 -16 s", "textOut 10 -16 e", "textOut 20 -16 c", "textOut 30 -16 o",
                    "textOut 40 -16 n", "textOut 50 -16 d"}));
+  // CSV fields arrive as alias records; a field the page did not define is empty.
+  FakeSource csv;
+  csv.pages[0] = {document::makeCsvAliasRecord(0, "a"), "[%CSV000%][%CSV001%]"};
+  RecordingSurface surface;
+  drawPage(surface, csv);
+  EXPECT_EQ(surface.callsOf("textOut").size(), 5u);  // "[a][]"
   // Aliases reach command arguments too.
   EXPECT_EQ(drawCommands({"ALIAS=T,Hi", "TEXT=%T%,0,0,G,20,"}, "drawText"), (Calls{"drawText 0 0 30 -20 0x820 Hi"}));
 }

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <fcntl.h>
+#include <poll.h>
 #include <fstream>
 #include <iterator>
 #include <pty.h>
@@ -218,7 +219,15 @@ int main(int argc, char** argv) {
     options.faults.seed += 7919;
   }
   if (!linkPath.empty()) ::unlink(linkPath.c_str());
-  if (slave >= 0) ::close(slave);
+  if (slave >= 0) {
+    // Closing the master would discard what the PC has not read yet (the
+    // last ACK): wait until the PC has closed its side, at most 5 s.
+    ::close(slave);
+    for (int waited = 0; waited < 5000; waited += 50) {
+      pollfd p{fd, 0, 0};
+      if (poll(&p, 1, 50) > 0 && (p.revents & POLLHUP)) break;
+    }
+  }
   ::close(fd);
   return status;
 }
