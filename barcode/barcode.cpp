@@ -292,8 +292,8 @@ void drawAsImage(Surface& target, const Rect& dest, const Symbol& s, const TextL
   target.stretchBitmap(dest, image, render::RasterOp::And);
 }
 
-// Text modes of 2 or more: the text on the target, below the symbol's
-// bottom edge inside the rectangle.
+// Text modes of 2 or more: the text on the target, centred at the bottom
+// of the rectangle, over the bars.
 void drawTargetText(Surface& target, const Rect& dest, std::string_view text, int mode) {
   const render::BackgroundMode oldMode = target.backgroundMode();
   const Color oldColor = target.textColor();

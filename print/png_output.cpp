@@ -16,6 +16,24 @@ namespace tabulon::print {
 namespace {
 
 constexpr int kMaxEdgePixels = 30000;
+// zlib level 1 (Qt maps PNG quality 80 to it): a page is mostly white, so
+// the fastest level compresses it nearly as well as the default and
+// several times faster.
+constexpr int kPngQuality = 80;
+
+// The page as 8-bit grey when it has no colour (most forms), else as it is.
+QImage compact(const QImage& page) {
+  const int width = page.width();
+  const int height = page.height();
+  for (int y = 0; y < height; ++y) {
+    const auto* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
+    for (int x = 0; x < width; ++x) {
+      const QRgb p = row[x];
+      if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) return page;
+    }
+  }
+  return page.convertToFormat(QImage::Format_Grayscale8);
+}
 
 class PngOutput final : public PageOutput {
  public:
@@ -59,7 +77,7 @@ class PngOutput final : public PageOutput {
     painter_.end();
     const std::string target = stem_ + "-" + std::to_string(page_) + ".png";
     const std::string temporary = target + ".part";
-    if (!image_.save(QString::fromStdString(temporary), "PNG")) {
+    if (!compact(image_).save(QString::fromStdString(temporary), "PNG", kPngQuality)) {
       QFile::remove(QString::fromStdString(temporary));
       return Status::failure("cannot write " + target);
     }

@@ -128,7 +128,9 @@ struct Plan {
   bool binary;
 };
 
-Plan makePlan(std::mt19937& rng, unsigned index) {
+// `noEnq`: records the terminal sends may not hold ENQ, which the PC takes
+// for the terminal asking about a short packet.
+Plan makePlan(std::mt19937& rng, unsigned index, bool noEnq) {
   Plan p;
   auto pick = [&](unsigned lo, unsigned hi) { return std::uniform_int_distribution<unsigned>(lo, hi)(rng); };
   p.binary = pick(0, 3) == 0;
@@ -150,7 +152,7 @@ Plan makePlan(std::mt19937& rng, unsigned index) {
       // binary mode also anything else except CR and LF.
       do {
         b = static_cast<uint8_t>(p.binary ? pick(1, 255) : pick(0, 1) ? pick(0x20, 0x7e) : pick(1, 6));
-      } while (b == '\r' || b == '\n' || (!p.binary && b == 0));
+      } while (b == '\r' || b == '\n' || (!p.binary && b == 0) || (noEnq && b == 0x05));
     }
     p.records.push_back(rec);
   }
@@ -188,7 +190,7 @@ TerminalOptions faultyTerminal(std::mt19937& rng, bool pcSends) {
 }
 
 void receiveOne(Tally& t, std::mt19937& rng, const std::string& dir, unsigned port, unsigned index) {
-  Plan p = makePlan(rng, index);
+  Plan p = makePlan(rng, index, true);
   TerminalFile f{p.name, p.kind, p.fields, p.records, std::nullopt, std::nullopt};
   const std::string target = dir + p.name;
   std::uniform_int_distribution<int> d(0, 9);
@@ -221,7 +223,7 @@ void receiveOne(Tally& t, std::mt19937& rng, const std::string& dir, unsigned po
 }
 
 void sendOne(Tally& t, std::mt19937& rng, const std::string& dir, unsigned port, unsigned index) {
-  Plan p = makePlan(rng, index);
+  Plan p = makePlan(rng, index, false);
   const std::string source = dir + p.name;
   std::ofstream(source, std::ios::binary) << joined(p.records);
   TerminalOptions o = faultyTerminal(rng, true);

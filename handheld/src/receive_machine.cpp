@@ -206,7 +206,8 @@ ReceiveMachine::State ReceiveMachine::headerBody() {
 }
 
 // US6 (not the last record: ETB) and US7 (the last: ETX). Terminators are
-// looked for only behind the record's data, which may hold their bytes.
+// looked for only behind the record's data, which may hold their bytes;
+// an ENQ that is no part of a terminator is answered with NAK anywhere.
 ReceiveMachine::State ReceiveMachine::dataBody(bool last) {
   timer_.arm(kReceiveWaitTicks);
   const size_t data = dataLength();
@@ -227,7 +228,12 @@ ReceiveMachine::State ReceiveMachine::dataBody(bool last) {
     }
     const uint8_t b = w.byte.value;
     storeByte(b);
-    if (length_ <= data) continue;
+    if (length_ <= data) {
+      // No terminator can start yet, so an ENQ here is the terminal asking
+      // about a packet that came short.
+      if (b == kEnq) return refuse(State::US5);
+      continue;
+    }
     SequenceMatcher::Step a = matchEtb ? etb.feed(b) : SequenceMatcher::Step::None;
     SequenceMatcher::Step x = last ? etx.feed(b) : SequenceMatcher::Step::None;
     if (a == SequenceMatcher::Step::Complete || x == SequenceMatcher::Step::Complete)

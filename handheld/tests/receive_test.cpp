@@ -111,11 +111,23 @@ TEST_F(ReceiveTest, RepeatedPacketIsAcknowledgedButStoredOnce) {
 
 TEST_F(ReceiveTest, TerminatorBytesInsideDataDoNotEndThePacket) {
   ScriptLink link;
-  link.bytes({kEnq}).bytes(header(p, "X.DAT", 1, {4})).bytes(data(p, "\x03\x05\x03" "z", 1, true, {4})).bytes({kEot});
+  link.bytes({kEnq}).bytes(header(p, "X.DAT", 1, {4})).bytes(data(p, "\x03\x03\x03" "z", 1, true, {4})).bytes({kEot});
   Outcome r = receive(link, "(file) +X");
   EXPECT_EQ(r.result, 0);
   EXPECT_EQ(r.answers, "AAAA");
-  EXPECT_EQ(dir.read("X.DAT"), "\x03\x05\x03z\r\n");
+  EXPECT_EQ(dir.read("X.DAT"), "\x03\x03\x03z\r\n");
+}
+
+TEST_F(ReceiveTest, EnqInsideAShortPacketIsAnsweredAtOnce) {
+  ScriptLink link;
+  auto d = data(p, "abcd", 1, true, {4});
+  link.bytes({kEnq}).bytes(header(p, "Q.DAT", 1, {4}));
+  link.bytes(std::span(d).first(4)).bytes({kEnq});  // the packet came short; the terminal asks
+  link.bytes(d).bytes({kEot});
+  Outcome r = receive(link);
+  EXPECT_EQ(r.result, 0);
+  EXPECT_EQ(r.answers, "AANAA");
+  EXPECT_EQ(dir.read("Q.DAT"), "abcd\r\n");
 }
 
 TEST_F(ReceiveTest, EmptyFileWithoutBlockCheckSameTerminator) {

@@ -25,6 +25,10 @@ enum FtpResult : int32_t {
   kFtpDeclined = 256,       // added to the result when any item was declined
 };
 
+// Deepest directory tree the calls walk; a server that lists directories
+// without end (a link to a parent, say) fails as a broken listing.
+constexpr int kMaxTreeDepth = 128;
+
 struct FtpCall {
   FtpLogin login;
   int32_t flag = 0;

@@ -6,16 +6,20 @@ namespace netora {
 namespace {
 
 // Deletes every file below `dir` (ending in '/'), then each subdirectory.
-int32_t deleteTree(FtpSession& session, const std::string& dir) {
+// The named directory itself must list something (else "no match"); empty
+// subdirectories below it are removed like any other.
+int32_t deleteTree(FtpSession& session, const std::string& dir, int depth = 0) {
+  if (depth > kMaxTreeDepth) return kFtpListing;
   std::vector<ListingEntry> entries;
   const ListStatus status = session.list(dir, entries);
   if (status == ListStatus::Failed) return kFtpNoMatch;
   if (status == ListStatus::Broken) return kFtpListing;
+  if (depth == 0 && entries.empty()) return kFtpNoMatch;
   for (const ListingEntry& entry : entries) {
     if (!isSafeEntryName(entry.name)) continue;
     const std::string path = dir + entry.name;
     if (entry.directory) {
-      const int32_t code = deleteTree(session, path + "/");
+      const int32_t code = deleteTree(session, path + "/", depth + 1);
       if (code != kFtpOk) return code;
       if (!session.command("RMD " + path)) return kFtpRemoveDir;
     } else if (!session.command("DELE " + path)) {

@@ -43,7 +43,8 @@ ListStatus listLocal(const std::string& dir, std::vector<LocalEntry>& entries) {
 }
 
 int32_t putTree(FtpSession& session, const std::string& localDir, const std::string& serverDir,
-                bool ascii) {
+                bool ascii, int depth = 0) {
+  if (depth > kMaxTreeDepth) return kFtpListing;
   std::vector<LocalEntry> entries;
   const ListStatus status = listLocal(localDir, entries);
   if (status == ListStatus::Failed) return kFtpNoMatch;
@@ -52,7 +53,7 @@ int32_t putTree(FtpSession& session, const std::string& localDir, const std::str
     const std::string server = serverDir + toHostName(entry.name);
     if (entry.directory) {
       session.command("*MKD " + server);
-      const int32_t code = putTree(session, localDir + entry.name + "/", server + "/", ascii);
+      const int32_t code = putTree(session, localDir + entry.name + "/", server + "/", ascii, depth + 1);
       if (code != kFtpOk) return code;
     } else if (!session.upload(localDir + entry.name, server, ascii)) {
       return kFtpTransfer;

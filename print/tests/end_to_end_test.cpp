@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "platform/devmode.h"
 #include "print/tests/private_cups.h"
 #include "print/tests/test_support.h"
 
@@ -195,6 +196,7 @@ TEST_F(EndToEnd, InvoicePngMatchesItsGoldenImage) {
     ASSERT_FALSE(golden.isNull()) << name;
     ASSERT_EQ(actual.size(), golden.size()) << name;
     EXPECT_LT(differingBlocks(actual, golden), 0.004) << name;
+    EXPECT_FALSE(actual.isGrayscale()) << name;  // the red seal keeps its colour
     // The comparison itself must see a change: the other page differs.
   }
   QImage one(QString::fromStdString(dir_.file("g-1.png")));
@@ -238,6 +240,16 @@ TEST_F(EndToEnd, ProgramsRunAroundOrInsteadOfPrinting) {
   EXPECT_FALSE(fileExists(pdf));
 }
 
+TEST_F(EndToEnd, BuiltInPdfPrinterWritesBesideTheData) {
+  // No CUPS server answers, so the built-in PDF printer is the default.
+  const std::string data = dir_.file("SLIP.TXT");
+  writeFile(data, "\x94\x5b\x95\x69\r\n");  // 納品
+  const ProgramRun run = tabulon({"-p", data}, {"CUPS_SERVER=127.0.0.1:1"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(pdfPageCount(dir_.file("SLIP.pdf")), 1);
+  EXPECT_NE(run.err.find("SLIP.pdf"), std::string::npos) << run.err;
+}
+
 TEST_F(EndToEnd, PrintsOnTheDefaultCupsQueue) {
   PrivateCups cups;
   if (const std::string why = cups.start(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
@@ -247,6 +259,60 @@ TEST_F(EndToEnd, PrintsOnTheDefaultCupsQueue) {
   const auto pdfs = cups.waitForPdfs(1);
   ASSERT_EQ(pdfs.size(), 1u) << cups.errorLog();
   EXPECT_EQ(pdfPageCount(pdfs[0]), 2);
+}
+
+}  // namespace
+}  // namespace tabulon::testing
+
+namespace tabulon::testing {
+namespace {
+
+// The invoice's settings with printer data for a printer that is gone:
+// the default queue prints it, with the data's copies.
+std::string invoiceSettingsWithPrinterData(const std::vector<uint8_t>& devmode, const std::string& printer) {
+  std::string ini = readFile(invoiceDir() + "/INVOICE.ini");
+  std::string data = "PdataSize=" + std::to_string(devmode.size()) + "\r\n";
+  for (size_t line = 0; line * 16 < devmode.size(); ++line) {
+    char key[16];
+    std::snprintf(key, sizeof key, "Pdata%02zu=", line);
+    data += key;
+    for (size_t i = line * 16; i < std::min(devmode.size(), line * 16 + 16); ++i) {
+      char byte[4];
+      std::snprintf(byte, sizeof byte, i == line * 16 ? "%02X" : ",%02X", devmode[i]);
+      data += byte;
+    }
+    data += "\r\n";
+  }
+  const auto at = ini.find("PdataSize=0\r\n");
+  ini.replace(at, std::string("PdataSize=0\r\n").size(), data);
+  const auto name = ini.find("PrinterName=\r\n");
+  ini.replace(name, std::string("PrinterName=\r\n").size(), "PrinterName=" + printer + "\r\n");
+  // Header and footer are found beside the data, which stays where it is.
+  return ini;
+}
+
+TEST_F(EndToEnd, MissingPrinterFallsBackToTheDefaultQueueWithTheFormsCopies) {
+  PrivateCups cups;
+  if (const std::string why = cups.start(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
+  ASSERT_EQ(runProgram({"lpadmin", "-h", cups.server(), "-d", cups.queue()}, {}).exitCode, 0);
+
+  platform::DevModeFields f;
+  f.deviceName = "GONE PRINTER";
+  f.fields = platform::devmode::kCopies | platform::devmode::kPaperSize | platform::devmode::kOrientation;
+  f.copies = 2;
+  f.paperSize = 9;  // A4
+  f.orientation = platform::devmode::kPortrait;
+  const std::string ini = dir_.file("INVOICE.ini");
+  writeFile(ini, invoiceSettingsWithPrinterData(platform::makeDevMode(f), "GONE PRINTER"));
+
+  const ProgramRun run = tabulon({"-p1", "-@" + ini, invoiceDir() + "/INVOICE.TXT"}, {"CUPS_SERVER=" + cups.server()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto pdfs = cups.waitForPdfs(1);
+  ASSERT_EQ(pdfs.size(), 1u) << cups.errorLog();
+  // One page; the job asked for the form's two copies (cups-pdf writes one
+  // file whatever the copies, so the scheduler's page log tells).
+  EXPECT_EQ(pdfPageCount(pdfs[0]), 1);
+  EXPECT_NE(cups.pageLog().find(" total 2 "), std::string::npos) << cups.pageLog();
 }
 
 }  // namespace

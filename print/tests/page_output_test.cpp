@@ -80,6 +80,7 @@ TEST(PngOutput, ResolutionSetsThePixelSize) {
   QImage image(QString::fromStdString(dir.file("p-1.png")));
   EXPECT_EQ(image.width(), 2481);  // 8.27 inch
   EXPECT_NEAR(image.dotsPerMeterX() * 0.0254, 300, 1);
+  EXPECT_TRUE(image.isGrayscale());  // a page without colour is stored as grey
 }
 
 TEST(PngOutput, UnwritableTargetFails) {

@@ -128,7 +128,57 @@ const ScaledFont& PainterSurfaceImpl<Base>::font() {
 }
 
 template <class Base>
+void PainterSurfaceImpl<Base>::flushText() {
+  if (run_.glyphs.isEmpty()) return;
+  QGlyphRun glyphs;
+  glyphs.setRawFont(run_.font->raw);
+  glyphs.setGlyphIndexes(run_.glyphs);
+  glyphs.setPositions(run_.positions);
+  painter_->setTransform(run_.transform * base_);
+  transformed_ = true;
+  painter_->setPen(toQColor(run_.color));
+  painter_->drawGlyphRun(QPointF(0, 0), glyphs);
+  run_.glyphs.clear();
+  run_.positions.clear();
+}
+
+template <class Base>
+bool PainterSurfaceImpl<Base>::appendToRun(QPointF device, double dx, double baseline, const QString& text) {
+  const ScaledFont& f = *font_;
+  // Synthetic bold and slant, and decorations, need the full text path.
+  if (backgroundMode_ != BackgroundMode::Transparent || fontSpec_.weight >= 600 || fontSpec_.italic ||
+      fontSpec_.underline || fontSpec_.strikeOut || !f.raw.isValid())
+    return false;
+  quint32 glyphs[8];
+  const qsizetype count = text.size();
+  if (count > 8) return false;
+  for (qsizetype i = 0; i < count; ++i) {
+    if (text[i].isSurrogate()) return false;
+    glyphs[i] = f.glyph(text[i].unicode());
+    if (glyphs[i] == 0) return false;  // another face must supply it
+  }
+  if (run_.font != font_ || !(run_.color == textColor_) || run_.glyphs.size() >= 8192) {
+    flushText();
+    run_.font = font_;
+    run_.color = textColor_;
+    QTransform t;
+    if (fontSpec_.escapement % 3600 != 0) t.rotate(-fontSpec_.escapement / 10.0);
+    t.scale(f.sx, f.sy);
+    run_.transform = t;
+    run_.inverse = t.inverted();
+  }
+  QPointF at = run_.inverse.map(device) + QPointF(dx, baseline);
+  for (qsizetype i = 0; i < count; ++i) {
+    run_.glyphs.append(glyphs[i]);
+    run_.positions.append(at);
+    at.rx() += f.metrics.horizontalAdvance(text[i]);
+  }
+  return true;
+}
+
+template <class Base>
 void PainterSurfaceImpl<Base>::useDeviceTransform() {
+  flushText();
   if (transformed_) {
     painter_->setTransform(base_);
     transformed_ = false;
@@ -194,6 +244,8 @@ void PainterSurfaceImpl<Base>::textOut(int x, int y, std::string_view text) {
     baseline = -m.descent();
   }
 
+  if (appendToRun(toDevice(x, y), dx, baseline, s)) return;
+  flushText();
   useTextTransform(toDevice(x, y), fontSpec_.escapement);
   if (backgroundMode_ == BackgroundMode::Opaque) {
     painter_->fillRect(QRectF(dx, baseline - m.ascent(), advance, m.ascent() + m.descent()),
@@ -245,6 +297,7 @@ int PainterSurfaceImpl<Base>::drawText(std::string_view text, Rect& rect, unsign
     return height;
   }
 
+  flushText();
   useTextTransform(box.topLeft(), 0);
   if (backgroundMode_ == BackgroundMode::Opaque) {
     painter_->fillRect(bounds.intersected(local), toQColor(backgroundColor_));
@@ -434,7 +487,14 @@ QtImageSurface::QtImageSurface(int width, int height, double dpi)
           DeviceGeometry{dpi, QPointF(0, 0), QRectF(0, 0, OwnedImage::image.width(), OwnedImage::image.height()),
                          false}) {}
 
+const QImage& QtImageSurface::qimage() {
+  useDeviceTransform();
+  return OwnedImage::image;
+}
+
 Bitmap QtImageSurface::image() const {
+  // Collected characters belong to the image.
+  const_cast<QtImageSurface*>(this)->useDeviceTransform();
   const QImage& source = OwnedImage::image;
   Bitmap bitmap;
   bitmap.width = source.width();

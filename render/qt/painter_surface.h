@@ -2,6 +2,7 @@
 // (image, PDF, printer, screen).
 #pragma once
 
+#include <QGlyphRun>
 #include <QImage>
 #include <QPainter>
 #include <QPointF>
@@ -64,13 +65,19 @@ class PainterSurfaceImpl : public Base {
 
  protected:
   QPainter& painter() { return *painter_; }
+  // Draws what is pending and puts the painter back to device space.
+  void useDeviceTransform();
 
  private:
   QPointF toDevice(double x, double y) const;
   QRectF toDevice(const Rect& r) const;
   const ScaledFont& font();
-  void useDeviceTransform();
   void useTextTransform(QPointF origin, int escapement);
+  // Characters drawn one call at a time are collected into one glyph run
+  // per font and colour, and drawn when anything else is drawn; on PDF
+  // this makes one text object of a line instead of one per character.
+  bool appendToRun(QPointF device, double dx, double baseline, const QString& text);
+  void flushText();
   QPen qtPen() const;
   // Paints `path` (device pixels) with a brush, honouring opaque patterns
   // and the raster operation.
@@ -83,6 +90,15 @@ class PainterSurfaceImpl : public Base {
   QTransform base_;           // the painter's transform when the surface was made
   bool transformed_ = false;  // a text transform is set on the painter
   const ScaledFont* fontOnPainter_ = nullptr;
+  struct PendingRun {
+    std::shared_ptr<const ScaledFont> font;
+    Color color;
+    QTransform transform;  // font frame to device, without translation
+    QTransform inverse;
+    QList<quint32> glyphs;
+    QList<QPointF> positions;
+  };
+  PendingRun run_;
   FontSpec fontSpec_;
   std::shared_ptr<const ScaledFont> font_;
   unsigned textAlign_ = kAlignLeft | kAlignTop;
@@ -116,7 +132,8 @@ class QtImageSurface final : private detail::OwnedImage, public PainterSurfaceIm
   // logical origin at its top-left corner. Sizes are clamped to 1..20000.
   QtImageSurface(int width, int height, double dpi);
   Bitmap image() const override;
-  const QImage& qimage() const { return OwnedImage::image; }
+  // The pixels drawn so far (characters still collected are drawn first).
+  const QImage& qimage();
 };
 
 }  // namespace tabulon::render

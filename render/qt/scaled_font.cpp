@@ -68,6 +68,7 @@ std::shared_ptr<const ScaledFont> build(const FontSpec& spec, double ppu) {
   font.setStyleStrategy(QFont::PreferOutline);
   result->font = font;
   result->metrics = QFontMetricsF(font);
+  result->raw = QRawFont::fromFont(font);
 
   const QFontMetricsF& m = result->metrics;
   const double naturalCell = m.ascent() + m.descent();
@@ -87,6 +88,20 @@ std::shared_ptr<const ScaledFont> build(const FontSpec& spec, double ppu) {
 }
 
 }  // namespace
+
+quint32 ScaledFont::glyph(char32_t c) const {
+  if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
+  quint32 index = 0;
+  if (raw.isValid()) {
+    const char32_t text[1] = {c};
+    const QString s = QString::fromUcs4(text, 1);
+    quint32 indexes[2] = {0, 0};
+    int count = 2;
+    if (raw.glyphIndexesForChars(s.constData(), s.size(), indexes, &count) && count == 1) index = indexes[0];
+  }
+  glyphs_.emplace(c, index);
+  return index;
+}
 
 double ScaledFont::advance(const QString& text) const {
   if (text.size() == 1) return metrics.horizontalAdvance(text.front()) * sx;

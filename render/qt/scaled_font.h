@@ -3,6 +3,9 @@
 
 #include <QFont>
 #include <QFontMetricsF>
+#include <QRawFont>
+
+#include <unordered_map>
 
 #include <memory>
 
@@ -25,9 +28,18 @@ struct ScaledFont {
   double averageWidth = 0;
   double maxWidth = 0;
 
+  // The face's own glyphs, for drawing runs of characters without text
+  // layout; glyph 0 means the face lacks the character.
+  QRawFont raw;
+
   double cellHeight() const { return ascent + descent; }
+  // Glyph of a character in `raw` (cached), 0 when the face has none.
+  quint32 glyph(char32_t c) const;
   // Advance of text in device pixels.
   double advance(const QString& text) const;
+
+ private:
+  mutable std::unordered_map<char32_t, quint32> glyphs_;
 };
 
 // The realised font for a request at `pixelsPerUnit` device pixels per

@@ -71,6 +71,7 @@ Receiver::Got Receiver::awaitStart(const ByteSequence& start, int ms) {
     for (;;) {
       LineWait w = waitOnLine(link_, timer, none);
       if (w.event != LineEvent::Byte) return Got::Silence;
+      if (w.byte.bad) continue;
       if (w.byte.value == kEnq) {
         answer(answerPending_ ? kAck : last_);
         answerPending_ = false;
@@ -84,6 +85,10 @@ Receiver::Got Receiver::awaitStart(const ByteSequence& start, int ms) {
   for (;;) {
     LineWait w = waitOnLine(link_, timer, none);
     if (w.event != LineEvent::Byte) return Got::Silence;
+    if (w.byte.bad) {
+      matched = 0;
+      continue;
+    }
     uint8_t b = w.byte.value;
     if (matched == 0 && b == kEnq) {
       answer(answerPending_ ? kAck : last_);
@@ -154,7 +159,7 @@ bool Receiver::giveUp() {
   for (;;) {
     LineWait w = waitOnLine(link_, timer, none);
     if (w.event != LineEvent::Byte) break;
-    if (w.byte.value == kEot) {
+    if (!w.byte.bad && w.byte.value == kEot) {
       answer(kAck);
       break;
     }
@@ -174,7 +179,7 @@ bool Receiver::run() {
     for (;;) {
       LineWait w = waitOnLine(link_, timer, none);
       if (w.event != LineEvent::Byte) return fail("no ENQ from the PC");
-      if (w.byte.value == kEnq) break;
+      if (!w.byte.bad && w.byte.value == kEnq) break;
     }
     answer(kAck);
   }

@@ -24,6 +24,7 @@ std::optional<uint8_t> awaitAnswer(Link& link, int ms) {
   for (;;) {
     LineWait w = waitOnLine(link, timer, none);
     if (w.event != LineEvent::Byte) return std::nullopt;
+    if (w.byte.bad) continue;  // a damaged answer is no answer
     uint8_t b = w.byte.value;
     if (b == kAck || b == kNak || b == kEot) return b;
   }

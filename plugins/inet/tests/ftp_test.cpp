@@ -218,9 +218,20 @@ TEST_F(Ftp, ResultCodes) {
       {"listing breaks off", [&] { return get("broken/"); }, 5},
       {"pattern listing breaks off", [&] { return get("broken/*.txt"); }, 5},
       {"delete, listing breaks off", [&] { return del("broken/"); }, 5},
+
   };
   for (const Case& c : cases) EXPECT_EQ(c.call(), c.code) << c.what;
   EXPECT_TRUE(std::filesystem::exists(root_ + "/pub/a.txt"));
+}
+
+TEST_F(Ftp, TreesDeeperThanTheLimitAreRefused) {
+  // What a server that lists directories without end looks like.
+  std::string deep = "deep";
+  for (int i = 0; i <= 130; ++i) deep += "/d";
+  std::filesystem::create_directories(root_ + "/" + deep);
+  EXPECT_EQ(get("deep/"), 5);
+  EXPECT_EQ(del("deep/"), 5);
+  EXPECT_TRUE(std::filesystem::exists(root_ + "/" + deep));
 }
 
 TEST_F(Ftp, FirstFailureStopsTheList) {
@@ -261,8 +272,11 @@ TEST_F(Ftp, ServersWithoutMlsdAreListedWithList) {
   // This server lists a missing directory as an empty one: still "no match".
   EXPECT_EQ(get("nodir/"), 3);
   EXPECT_EQ(del("nodir/"), 3);
+  // An empty directory named by the item matches nothing either, and is kept.
   std::filesystem::create_directories(root_ + "/empty");
-  EXPECT_EQ(get("empty/"), 0);
+  EXPECT_EQ(get("empty/"), 3);
+  EXPECT_EQ(del("empty/"), 3);
+  EXPECT_TRUE(std::filesystem::exists(root_ + "/empty"));
 }
 
 TEST_F(Ftp, ProxyTunnelsTheSession) {

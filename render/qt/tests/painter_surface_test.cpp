@@ -99,6 +99,37 @@ TEST(PainterSurface, TextOutFollowsAlignmentAndEscapement) {
   }
 }
 
+// Characters are collected and drawn in runs; whatever is drawn after a
+// character must still cover it, and what was drawn before must lie under it.
+TEST(PainterSurface, CollectedCharactersKeepTheDrawingOrder) {
+  QtImageSurface surface(100, 100, 100);
+  FontSpec font;
+  font.face = kMincho;
+  font.height = 40;
+  font.width = 20;
+  surface.selectFont(font);
+  surface.textOut(10, -10, kFullBlock);
+  surface.fillRect({0, 0, 100, -100}, solid(Color::white()));  // covers the first block
+  surface.textOut(50, -50, kFullBlock);
+  const QRect box = darkBounds(surface.qimage());
+  EXPECT_GE(box.left(), 49);
+  EXPECT_GE(box.top(), 49);
+
+  // Mixed fonts and colours in a row each keep their own.
+  QtImageSurface mixed(200, 60, 100);
+  mixed.selectFont(font);
+  mixed.setTextColor({255, 0, 0});
+  mixed.textOut(0, 0, kFullBlock);
+  mixed.setTextColor(Color::black());
+  font.height = 20;
+  font.width = 10;
+  mixed.selectFont(font);
+  mixed.textOut(100, 0, kFullBlock);
+  EXPECT_EQ(qRed(mixed.qimage().pixel(20, 20)), 255);
+  EXPECT_LT(qGray(mixed.qimage().pixel(110, 10)), 60);
+  EXPECT_TRUE(darkBounds(mixed.qimage()).right() < 125);
+}
+
 TEST(PainterSurface, OpaqueBackgroundFillsTheCell) {
   QtImageSurface surface(100, 100, 100);
   FontSpec font;
