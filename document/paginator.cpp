@@ -136,6 +136,12 @@ class LineLoop {
   bool pageFilled_ = false;
   int64_t csvField_ = 0;
   bool dataFinished_ = false;
+  // Header and footer files on the stack, and whether a line of the data
+  // itself (or of a file it includes) has been read since the last header
+  // was started: a header that alone fills its page would otherwise be
+  // started again on every page and the data never reached.
+  int formFilesOpen_ = 0;
+  bool dataLineSinceHeader_ = true;
 };
 
 bool LineLoop::push(std::string_view cp932Name, Role role) {
@@ -153,10 +159,13 @@ bool LineLoop::push(std::string_view cp932Name, Role role) {
   file.owned = std::move(reader);
   file.role = role;
   stack_.push_back(std::move(file));
+  if (role == Role::Header || role == Role::Footer) ++formFilesOpen_;
+  if (role == Role::Header) dataLineSinceHeader_ = false;
   return true;
 }
 
 void LineLoop::pop() {
+  if (stack_.back().role == Role::Header || stack_.back().role == Role::Footer) --formFilesOpen_;
   stack_.pop_back();
   pending_ = stack_.back().savedRemainder;
   stack_.back().savedRemainder = {};
@@ -279,9 +288,11 @@ std::vector<Page> LineLoop::run() {
     }
     // 2. Header insertion. A header is not started while an earlier copy is
     // still being read (a header longer than a page would nest without
-    // end), nor when nothing is left that a page could hold.
+    // end), nor again before a line of the data was read since the last
+    // one, nor when nothing is left that a page could hold.
     if (linesThisPage_ == 0 && headerWanted_ && !inFooter_) {
-      if (!dataFinished_ && !s_.headerFile.empty() && !headerOnStack() && !nothingLeft()) {
+      if (!dataFinished_ && !s_.headerFile.empty() && dataLineSinceHeader_ && !headerOnStack() &&
+          !nothingLeft()) {
         push(s_.headerFile, Role::Header);
       }
       headerWanted_ = false;
@@ -316,6 +327,8 @@ std::vector<Page> LineLoop::run() {
     } else {
       break;
     }
+
+    if (formFilesOpen_ == 0) dataLineSinceHeader_ = true;
 
     // 5. Start of page.
     if (linesThisPage_ == 0 && !inFooter_) {

@@ -3,6 +3,7 @@
 #include <QFileInfo>
 #include <QString>
 
+#include "document/printer_resolution.h"
 #include "print/printer_job.h"
 #include "render/document_source.h"
 
@@ -23,12 +24,26 @@ OutputKind outputKindFor(bool toFile, const std::string& outputFile) {
   return OutputKind::PrinterFile;
 }
 
-PageLayout documentPageLayout(const document::CTabulonDoc& doc, const platform::PrinterCatalogue* printers) {
+namespace {
+
+const platform::PrinterCatalogue& catalogueOrBuiltin(const platform::PrinterCatalogue* printers) {
+  static const platform::StaticPrinterCatalogue builtin({}, {});
+  return printers ? *printers : builtin;
+}
+
+}  // namespace
+
+document::ResolvedPrinter jobPrinter(const document::CTabulonDoc& doc, const platform::PrinterCatalogue* printers) {
+  return document::resolvePrinter(doc.formSetting(), catalogueOrBuiltin(printers));
+}
+
+PageLayout documentPageLayout(const document::CTabulonDoc& doc, const document::ResolvedPrinter& printer,
+                              const platform::PrinterCatalogue* printers) {
   PageLayout layout;
   layout.title = doc.title();
-  std::optional<platform::PageGeometry> geometry;
-  if (printers) geometry = printers->pageGeometry(doc.printerName(), doc.deviceSettings());
-  layout.geometry = geometry ? *geometry : platform::pdfPrinterGeometry(doc.deviceSettings());
+  const std::optional<platform::PageGeometry> geometry =
+      catalogueOrBuiltin(printers).pageGeometry(printer.name, printer.deviceSettings);
+  layout.geometry = geometry ? *geometry : platform::pdfPrinterGeometry(printer.deviceSettings);
   return layout;
 }
 
@@ -40,12 +55,15 @@ void DocumentPrintSource::drawCurrentPage(render::Surface& surface) {
 
 PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOptions& options,
                                 const platform::PrinterCatalogue* printers, std::string* note) {
-  const PageLayout layout = documentPageLayout(doc, printers);
+  // The job's printer comes from the form's printer data, as the job
+  // starts (the document keeps only what its page size needed).
+  const document::ResolvedPrinter printer = jobPrinter(doc, printers);
+  const PageLayout layout = documentPageLayout(doc, printer, printers);
   const OutputKind kind = outputKindFor(options.toFile, options.outputFile);
 
   // The built-in PDF printer is no queue: without -e its job becomes a PDF
   // file beside the data.
-  std::string printerName = doc.printerName();
+  const std::string printerName = printer.name;
   const bool builtinPdf =
       printerName.empty() || QString::fromStdString(printerName).compare(
                                  QString::fromUtf8(platform::kPdfPrinterName.data(),
@@ -64,11 +82,11 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
       case OutputKind::Png:
         return makePngOutput(options.outputFile, layout, options.dpi);
       case OutputKind::PrinterFile:
-        return makePrinterOutput(jobSettingsFromDevMode(printerName, doc.deviceSettings()), layout,
+        return makePrinterOutput(jobSettingsFromDevMode(printerName, printer.deviceSettings), layout,
                                  options.outputFile);
       case OutputKind::Printer:
         if (!pdfBesideData.empty()) return makePdfOutput(pdfBesideData, layout);
-        return makePrinterOutput(jobSettingsFromDevMode(printerName, doc.deviceSettings()), layout);
+        return makePrinterOutput(jobSettingsFromDevMode(printerName, printer.deviceSettings), layout);
     }
     return nullptr;
   };

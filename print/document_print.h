@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "document/printer_resolution.h"
 #include "document/tabulon_doc.h"
 #include "platform/printer_catalogue.h"
 #include "print/page_output.h"
@@ -27,9 +28,16 @@ struct DirectPrintOptions {
 enum class OutputKind { Printer, Pdf, Png, PrinterFile };
 OutputKind outputKindFor(bool toFile, const std::string& outputFile);
 
-// The page layout of the document's printer with its device settings;
-// the built-in PDF printer's when the catalogue does not know it.
-PageLayout documentPageLayout(const document::CTabulonDoc& doc, const platform::PrinterCatalogue* printers);
+// The printer of a job on the document: the form's printer data resolved
+// against the installed printers (a missing printer gives the default one
+// with the form's device settings minus the driver's part). `printers`
+// null means only the built-in PDF printer.
+document::ResolvedPrinter jobPrinter(const document::CTabulonDoc& doc, const platform::PrinterCatalogue* printers);
+
+// The page layout of that printer with its device settings; the built-in
+// PDF printer's when the catalogue does not know it.
+PageLayout documentPageLayout(const document::CTabulonDoc& doc, const document::ResolvedPrinter& printer,
+                              const platform::PrinterCatalogue* printers);
 
 // The document as a print job sees it; pages are drawn by the renderer
 // as printer pages at 100 %.

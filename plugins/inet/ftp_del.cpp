@@ -6,12 +6,15 @@ namespace netora {
 namespace {
 
 // Deletes every file below `dir` (ending in '/'), then each subdirectory.
+// The named directory itself must list something (else "no match"); empty
+// subdirectories below it are removed like any other.
 int32_t deleteTree(FtpSession& session, const std::string& dir, int depth = 0) {
   if (depth > kMaxTreeDepth) return kFtpListing;
   std::vector<ListingEntry> entries;
   const ListStatus status = session.list(dir, entries);
   if (status == ListStatus::Failed) return kFtpNoMatch;
   if (status == ListStatus::Broken) return kFtpListing;
+  if (depth == 0 && entries.empty()) return kFtpNoMatch;
   for (const ListingEntry& entry : entries) {
     if (!isSafeEntryName(entry.name)) continue;
     const std::string path = dir + entry.name;

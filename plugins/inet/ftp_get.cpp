@@ -7,7 +7,9 @@ namespace netora {
 namespace {
 
 // Downloads the whole server directory `serverDir` (ending in '/') into
-// `localDir` (ending in '/'), subdirectories included.
+// `localDir` (ending in '/'), subdirectories included. The named directory
+// itself must list something (else "no match"); an empty subdirectory below
+// it is simply created, so one empty folder does not fail a whole tree.
 int32_t getTree(FtpSession& session, const std::string& serverDir, const std::string& localDir,
                 bool ascii, int depth = 0) {
   if (depth > kMaxTreeDepth) return kFtpListing;
@@ -15,6 +17,7 @@ int32_t getTree(FtpSession& session, const std::string& serverDir, const std::st
   const ListStatus status = session.list(serverDir, entries);
   if (status == ListStatus::Failed) return kFtpNoMatch;
   if (status == ListStatus::Broken) return kFtpListing;
+  if (depth == 0 && entries.empty()) return kFtpNoMatch;
   for (const ListingEntry& entry : entries) {
     if (!isSafeEntryName(entry.name)) continue;  // never outside localDir
     const std::string local = localDir + toLocalName(entry.name);

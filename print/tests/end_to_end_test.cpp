@@ -7,6 +7,7 @@
 
 #include <cmath>
 
+#include "platform/devmode.h"
 #include "print/tests/private_cups.h"
 #include "print/tests/test_support.h"
 
@@ -92,19 +93,17 @@ TEST_F(EndToEnd, InvoiceToPdfHasItsPagesTextAndPositions) {
     EXPECT_NE(page2.find(text), std::string::npos) << text;
   EXPECT_EQ(page2.find("%TOTAL"), std::string::npos);
 
+  // TEXT puts the top-left corner of the text's cell at its point.
   struct Expect {
     int page;
     const char* word;
-    int x, y;  // 1/100 inch from the printable area's corner
+    int x, y;  // 1/100 inch from the printable area's corner; x -1: any
   } positions[] = {
-      {1, "株式会社さくら物産", 15, 90},  // TEXT at (15i, 97i), font 28: cell top at y - ... see below
-      {1, "株式会社", 420, 95},
+      {1, "株式会社さくら物産", 15, 97},  // TEXT at 15i, 97i
+      {1, "株式会社", 420, 95},           // TEXT at 420i, 95i
       {1, "下", 0, 200},                  // body text after the header's 12 blank lines
-      {2, "頁", -1, 40},
+      {2, "頁", -1, 40},                  // "%PAGE% / %TOTAL% 頁" at 560i, 40i
   };
-  // TEXT places the cell's top-left at the point; the first TEXT's font
-  // is larger, so its top is where the command says.
-  positions[0].y = 97;
   for (const auto& e : positions) {
     const Word w = findWord(pdf, e.page, e.word);
     ASSERT_GE(w.x, 0) << e.word << " on page " << e.page;
@@ -258,6 +257,60 @@ TEST_F(EndToEnd, PrintsOnTheDefaultCupsQueue) {
   const auto pdfs = cups.waitForPdfs(1);
   ASSERT_EQ(pdfs.size(), 1u) << cups.errorLog();
   EXPECT_EQ(pdfPageCount(pdfs[0]), 2);
+}
+
+}  // namespace
+}  // namespace tabulon::testing
+
+namespace tabulon::testing {
+namespace {
+
+// The invoice's settings with printer data for a printer that is gone:
+// the default queue prints it, with the data's copies.
+std::string invoiceSettingsWithPrinterData(const std::vector<uint8_t>& devmode, const std::string& printer) {
+  std::string ini = readFile(invoiceDir() + "/INVOICE.ini");
+  std::string data = "PdataSize=" + std::to_string(devmode.size()) + "\r\n";
+  for (size_t line = 0; line * 16 < devmode.size(); ++line) {
+    char key[16];
+    std::snprintf(key, sizeof key, "Pdata%02zu=", line);
+    data += key;
+    for (size_t i = line * 16; i < std::min(devmode.size(), line * 16 + 16); ++i) {
+      char byte[4];
+      std::snprintf(byte, sizeof byte, i == line * 16 ? "%02X" : ",%02X", devmode[i]);
+      data += byte;
+    }
+    data += "\r\n";
+  }
+  const auto at = ini.find("PdataSize=0\r\n");
+  ini.replace(at, std::string("PdataSize=0\r\n").size(), data);
+  const auto name = ini.find("PrinterName=\r\n");
+  ini.replace(name, std::string("PrinterName=\r\n").size(), "PrinterName=" + printer + "\r\n");
+  // Header and footer are found beside the data, which stays where it is.
+  return ini;
+}
+
+TEST_F(EndToEnd, MissingPrinterFallsBackToTheDefaultQueueWithTheFormsCopies) {
+  PrivateCups cups;
+  if (const std::string why = cups.start(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
+  ASSERT_EQ(runProgram({"lpadmin", "-h", cups.server(), "-d", cups.queue()}, {}).exitCode, 0);
+
+  platform::DevModeFields f;
+  f.deviceName = "GONE PRINTER";
+  f.fields = platform::devmode::kCopies | platform::devmode::kPaperSize | platform::devmode::kOrientation;
+  f.copies = 2;
+  f.paperSize = 9;  // A4
+  f.orientation = platform::devmode::kPortrait;
+  const std::string ini = dir_.file("INVOICE.ini");
+  writeFile(ini, invoiceSettingsWithPrinterData(platform::makeDevMode(f), "GONE PRINTER"));
+
+  const ProgramRun run = tabulon({"-p1", "-@" + ini, invoiceDir() + "/INVOICE.TXT"}, {"CUPS_SERVER=" + cups.server()});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const auto pdfs = cups.waitForPdfs(1);
+  ASSERT_EQ(pdfs.size(), 1u) << cups.errorLog();
+  // One page; the job asked for the form's two copies (cups-pdf writes one
+  // file whatever the copies, so the scheduler's page log tells).
+  EXPECT_EQ(pdfPageCount(pdfs[0]), 1);
+  EXPECT_NE(cups.pageLog().find(" total 2 "), std::string::npos) << cups.pageLog();
 }
 
 }  // namespace

@@ -54,7 +54,7 @@ class PrivateCups {
       QDir().mkpath(QString::fromStdString(root + "/" + sub));
     writeFile(root + "/conf/cupsd.conf",
               "Listen 127.0.0.1:" + std::to_string(port_) +
-                  "\nLogLevel info\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
+                  "\nLogLevel info\nPageLogFormat %p %u %j %T %P %C %{job-name}\nWebInterface No\nBrowsing No\nDefaultAuthType None\n"
                   "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
                   "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
                   "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n");
@@ -119,6 +119,8 @@ class PrivateCups {
   }
 
   std::string errorLog() const { return readFile(dir_.path() + "/log/error_log"); }
+  // One line per printed page: queue, user, job, time, page, copies, ...
+  std::string pageLog() const { return readFile(dir_.path() + "/log/page_log"); }
 
  private:
   static int freePort() {

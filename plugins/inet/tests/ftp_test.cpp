@@ -272,8 +272,11 @@ TEST_F(Ftp, ServersWithoutMlsdAreListedWithList) {
   // This server lists a missing directory as an empty one: still "no match".
   EXPECT_EQ(get("nodir/"), 3);
   EXPECT_EQ(del("nodir/"), 3);
+  // An empty directory named by the item matches nothing either, and is kept.
   std::filesystem::create_directories(root_ + "/empty");
-  EXPECT_EQ(get("empty/"), 0);
+  EXPECT_EQ(get("empty/"), 3);
+  EXPECT_EQ(del("empty/"), 3);
+  EXPECT_TRUE(std::filesystem::exists(root_ + "/empty"));
 }
 
 TEST_F(Ftp, ProxyTunnelsTheSession) {
