@@ -197,6 +197,17 @@ TEST(Paging, HeaderLongerThanPageIsReadOnce) {
   EXPECT_EQ(pages.back().back(), "data");
 }
 
+TEST(Paging, HeaderThatFillsItsPageLeavesRoomForTheData) {
+  Paging p;
+  p.settings.formLines = 2;
+  p.settings.headerFile = "H";
+  p.settings.footerFile = "F";
+  p.files["H"] = "h1\nh2\n";
+  p.files["F"] = "$TEXT=f\n";
+  EXPECT_EQ(p.run("d1\nd2\nd3\n"),
+            (Pages{{"h1", "h2", "#0|f"}, {"d1", "d2", "#0|f"}, {"h1", "h2", "#0|f"}, {"d3", "#0|f"}}));
+}
+
 TEST(Paging, IncludeDepthLimit) {
   // The data includes I1, I1 includes I2, ... each file holds its name.
   auto chain = [](int depth) {

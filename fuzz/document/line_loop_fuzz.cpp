@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   static const std::vector<std::string> templates = builtinExtensionTable();
   input.control = &control;
   input.templates = &templates;
-  input.includeBudget = 1 << 20;
+  input.includeBudget = 64 << 10;
   input.openFile = [body](std::string_view) { return LineReader::fromMemory(body); };
 
   auto reader = LineReader::fromMemory(body);

@@ -44,17 +44,16 @@ PathParts splitPath(std::string_view path, std::string_view currentDirectory) {
 std::string currentDirectoryText() {
   std::vector<char> buffer(4096);
   while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-    if (errno != ERANGE || buffer.size() > (1u << 20)) return "./";
+    if (errno != ERANGE || buffer.size() > (1u << 20)) return ".\\";
     buffer.resize(buffer.size() * 2);
   }
   std::string native(buffer.data());
   std::string text = brimble::utf8ToCp932(native).value_or(native);
-  if (text.empty() || text.back() != '/') text += '/';
+  // The host writes the current directory followed by `\`; the root
+  // already ends in a separator (a trail byte 0x5C is none).
+  const std::size_t last = findLastSeparator(text);
+  if (last == std::string::npos || last + 1 != text.size()) text += '\\';
   return text;
-}
-
-char separatorOf(std::string_view directory) {
-  return (!directory.empty() && directory.back() == '/') ? '/' : '\\';
 }
 
 NameParts splitName(std::string_view name) {

@@ -18,12 +18,8 @@ struct PathParts {
 // `currentDirectory`, which must end in a separator.
 PathParts splitPath(std::string_view path, std::string_view currentDirectory);
 
-// The process's current directory in CP932 with a final `/`.
+// The process's current directory in CP932 followed by `\`.
 std::string currentDirectoryText();
-
-// The separator to append to a directory part when going one level down:
-// the one the part already ends in, else `\`.
-char separatorOf(std::string_view directory);
 
 // A name's base and extension (from its last `.`, dot included, or empty).
 struct NameParts {

@@ -103,8 +103,11 @@ Examination examineWith(RecordManagerCall call, const std::string& nativePath, s
     if (status == rm::kOk) exam.parts = readParts(data, std::min<std::size_t>(length, sizeof data));
   }
   if (opened) {
+    // Closed even after a failed step; a failing close is the first
+    // failure when nothing failed before it.
     uint8_t none[1] = {};
-    run(rm::kClose, none, 0, 0);
+    const int closed = run(rm::kClose, none, 0, 0);
+    if (closed != rm::kOk && status == rm::kOk) status = closed;
   }
   if (stopAtEnd) {
     uint8_t none[1] = {};

@@ -85,11 +85,9 @@ void Walk::walkDirectory(const std::string& sourceDirectory, const std::string& 
   if (switches_.recurse) {
     for (const DirEntry& entry : entries) {
       if (!entry.isDirectory) continue;
-      const char sourceSeparator = separatorOf(sourceDirectory);
-      const char targetSeparator = separatorOf(targetDirectory);
-      walkDirectory(sourceDirectory + entry.hostName + sourceSeparator,
-                    hasDestination_ ? targetDirectory + entry.hostName + targetSeparator : std::string(), action,
-                    ancestors);
+      // One level down is written as the host writes it: name and `\`.
+      walkDirectory(sourceDirectory + entry.hostName + '\\',
+                    hasDestination_ ? targetDirectory + entry.hostName + '\\' : std::string(), action, ancestors);
     }
   }
   ancestors.erase(self);

@@ -93,19 +93,17 @@ TEST_F(EndToEnd, InvoiceToPdfHasItsPagesTextAndPositions) {
     EXPECT_NE(page2.find(text), std::string::npos) << text;
   EXPECT_EQ(page2.find("%TOTAL"), std::string::npos);
 
+  // TEXT puts the top-left corner of the text's cell at its point.
   struct Expect {
     int page;
     const char* word;
-    int x, y;  // 1/100 inch from the printable area's corner
+    int x, y;  // 1/100 inch from the printable area's corner; x -1: any
   } positions[] = {
-      {1, "株式会社さくら物産", 15, 90},  // TEXT at (15i, 97i), font 28: cell top at y - ... see below
-      {1, "株式会社", 420, 95},
+      {1, "株式会社さくら物産", 15, 97},  // TEXT at 15i, 97i
+      {1, "株式会社", 420, 95},           // TEXT at 420i, 95i
       {1, "下", 0, 200},                  // body text after the header's 12 blank lines
-      {2, "頁", -1, 40},
+      {2, "頁", -1, 40},                  // "%PAGE% / %TOTAL% 頁" at 560i, 40i
   };
-  // TEXT places the cell's top-left at the point; the first TEXT's font
-  // is larger, so its top is where the command says.
-  positions[0].y = 97;
   for (const auto& e : positions) {
     const Word w = findWord(pdf, e.page, e.word);
     ASSERT_GE(w.x, 0) << e.word << " on page " << e.page;

@@ -30,13 +30,14 @@ class Receiver {
  private:
   enum class Got { Packet, Eot, Silence };
 
-  // Waits for the start sequence; ENQs on the way get the last answer again.
+  // Waits for the start sequence. An ENQ on the way gets the ACK held back
+  // (a "lost" ACK), else NAK: the PC sends the packet again and its serial
+  // number tells whether it is new.
   Got awaitStart(const ByteSequence& start, int ms);
   // Reads exactly `n` bytes of a packet.
   bool readBytes(size_t n, std::vector<uint8_t>& out);
   void answer(uint8_t b) {
     if (options_.paceMs > 0) usleep(static_cast<useconds_t>(options_.paceMs) * 1000);
-    last_ = b;
     link_.write(std::span<const uint8_t>(&b, 1));
   }
   // Applies the answer faults to a good packet; returns false when the
@@ -53,7 +54,6 @@ class Receiver {
   const TerminalOptions& options_;
   TerminalReport& report_;
   FaultPlan faults_;
-  uint8_t last_ = kNak;
   bool answerPending_ = false;  // a packet taken but its ACK "lost"
   unsigned burst_ = 0;
   int pushback_ = -1;           // first byte of a packet without a start sequence
@@ -73,7 +73,7 @@ Receiver::Got Receiver::awaitStart(const ByteSequence& start, int ms) {
       if (w.event != LineEvent::Byte) return Got::Silence;
       if (w.byte.bad) continue;
       if (w.byte.value == kEnq) {
-        answer(answerPending_ ? kAck : last_);
+        answer(answerPending_ ? kAck : kNak);
         answerPending_ = false;
         continue;
       }
@@ -91,7 +91,7 @@ Receiver::Got Receiver::awaitStart(const ByteSequence& start, int ms) {
     }
     uint8_t b = w.byte.value;
     if (matched == 0 && b == kEnq) {
-      answer(answerPending_ ? kAck : last_);
+      answer(answerPending_ ? kAck : kNak);
       answerPending_ = false;
       timer.arm(static_cast<uint32_t>((ms + 9) / 10));
       continue;
@@ -133,10 +133,7 @@ bool Receiver::heard() {
     ++report_.naksSent;
     return false;
   }
-  if (faults_.drop()) {
-    last_ = kNak;  // not heard: no answer, and an ENQ gets NAK
-    return false;
-  }
+  if (faults_.drop()) return false;  // not heard: no answer, and an ENQ gets NAK
   if (faults_.corrupt()) {
     answer(kNak);
     ++report_.naksSent;
@@ -188,7 +185,6 @@ bool Receiver::run() {
   bool haveHeader = false;
   for (unsigned attempts = 0; !haveHeader; ++attempts) {
     if (attempts > options_.retryLimit * 3) return fail("no usable header");
-    last_ = kNak;
     Got g = awaitStart(p.soh, options_.packetWaitMs);
     if (g == Got::Eot) {
       answer(kAck);
@@ -237,7 +233,6 @@ bool Receiver::run() {
     haveHeader = true;
     if (faults_.repeat()) {
       answerPending_ = true;  // the ACK is "lost"; the PC will ask with ENQ
-      last_ = kAck;
     } else {
       answer(kAck);
     }
@@ -293,7 +288,6 @@ bool Receiver::run() {
     report_.records.push_back(record);
     if (faults_.repeat()) {
       answerPending_ = true;
-      last_ = kAck;
     } else {
       answer(kAck);
     }

@@ -166,13 +166,37 @@ TEST_F(CopyTest, RecursionVisitsFilesBeforeSubdirectories) {
   EXPECT_EQ(count("IOCopyEx", {at("src/*.txt"), at("dst/*.*"), "/S /NM /OR" + logOption()}), 4);
   EXPECT_EQ(read("dst/a/deep/y.txt"), "y");
   EXPECT_FALSE(exists("dst/a/skip.dat"));
+  // One level down is the directory part + name + `\`, whatever separator
+  // the given path used.
   const std::vector<std::string> expected = {
       at("src/b.txt") + " は作成複写されました。",  at("src/z.txt") + " は正常に複写されました。",
-      at("src/a/x.txt") + " は作成複写されました。", at("src/a/deep/y.txt") + " は作成複写されました。"};
+      at("src/") + "a\\x.txt は作成複写されました。", at("src/") + "a\\deep\\y.txt は作成複写されました。"};
   EXPECT_EQ(logMessages("log.txt"), expected);
+  ui->clear();
+  count("IOCopyEx", {at("src/*.txt"), at("dst2/*.*"), "/S"});
+  const std::vector<std::string> announced = {
+      at("src/b.txt") + "  to  " + at("dst2/b.txt"),
+      at("src/z.txt") + "  to  " + at("dst2/z.txt"),
+      at("src/") + "a\\x.txt  to  " + at("dst2/") + "a\\x.txt",
+      at("src/") + "a\\deep\\y.txt  to  " + at("dst2/") + "a\\deep\\y.txt"};
+  EXPECT_EQ(messageTexts(), announced);
+  EXPECT_EQ(questionTexts().at(1), at("dst2/") + "a\\ は存在しません。\n\n ディレクトリを作成しますか？");
   // Without /S only the top level.
   EXPECT_EQ(count("IOCopyEx", {at("src/*.txt"), at("flat/*.*"), "/NM /OR"}), 2);
   EXPECT_FALSE(exists("flat/a"));
+}
+
+TEST_F(CopyTest, NamesWithoutDirectoryAreInTheCurrentDirectory) {
+  write("a.txt", "A");
+  const fs::path before = fs::current_path();
+  fs::current_path(root);
+  const std::string cwd = fs::current_path().string() + "\\";
+  EXPECT_EQ(count("IOCopyEx", {"a.txt", "*.bak", "/ND"}), 1);
+  EXPECT_EQ(count("IOExstEx", {"a.*", ""}), 2);
+  fs::current_path(before);
+  EXPECT_EQ(read("a.bak"), "A");
+  const std::vector<std::string> expected = {cwd + "a.txt  to  " + cwd + "a.bak", cwd + "a.bak", cwd + "a.txt"};
+  EXPECT_EQ(messageTexts(), expected);
 }
 
 TEST_F(CopyTest, ExclusionListsSkipAndLog) {

@@ -116,6 +116,8 @@ TEST_F(RecordManagerTest, StatusTexts) {
       {"", true, "#88 DBファイルまたは入出力ファイルとして排他的にオープンされています！"},
       {"65=1", false, "#1 オペレーションが不正です！\n\n（Btrieve 7 の環境が設定されていない可能性もあります）"},
       {"25=95", false, "#1 オペレーションが不正です！\n\n（Btrieve 7 の環境が設定されていない可能性もあります）"},
+      {"1=8", false, "Error Code: 8"},
+      {"15=22,1=8", false, "#22 データバッファパラメータが短すぎます！"},
       {"26=20", false, "Error Code: 20"},
       {"0=99", false, "Error Code: 99"},
   };
