@@ -33,7 +33,7 @@ int32_t getTree(FtpSession& session, const std::string& serverDir, const std::st
 }
 
 int32_t getItem(const FtpCall& call, const FtpItem& item, const std::string& localDir) {
-  FtpSession session(call.login);
+  FtpSession session(call.login, "NETORA_FTP_GET");
   if (!session.connect()) return kFtpConnect;
   const bool ascii = call.flag != 0;
   switch (item.kind) {

@@ -135,7 +135,7 @@ int32_t ftpPut(const FtpCall& call, std::string_view localFiles, std::string_vie
     log.record(entry);
   };
 
-  FtpSession session(call.login);
+  FtpSession session(call.login, "NETORA_FTP_PUT");
   if (!session.connect()) {
     record(withSlashes(localFiles), kFtpConnect);
     return kFtpConnect;

@@ -289,8 +289,14 @@ TEST_F(Ftp, ProxyTunnelsTheSession) {
   EXPECT_EQ(readFile(local_ + "/a.txt"), "alpha");
   EXPECT_EQ(netora_.ftpPut(host_, "alice", "secret", proxyName, local_ + "/up.txt", "in", 0), 0);
   EXPECT_EQ(readFile(root_ + "/in/up.txt"), "upload");
+  EXPECT_EQ(netora_.ftpDel(host_, "alice", "secret", proxyName, "in/up.txt", 0), 0);
+  EXPECT_FALSE(exists(root_ + "/in/up.txt"));
   const std::string log = readFile(proxyRecord);
   EXPECT_NE(log.find("\"line\": \"CONNECT " + host_ + " HTTP/1.1\""), std::string::npos) << log;
+  // Each call names itself to the proxy.
+  for (const char* agent : {"NETORA_FTP_GET", "NETORA_FTP_PUT", "NETORA_FTP_DEL"}) {
+    EXPECT_NE(log.find("\"User-Agent\": \"" + std::string(agent) + "\""), std::string::npos) << agent << log;
+  }
 }
 
 TEST_F(Ftp, NullArgumentsAreTakenAsEmpty) {
