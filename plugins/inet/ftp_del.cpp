@@ -65,7 +65,6 @@ int32_t ftpDel(const FtpCall& call, std::string_view serverFiles, const ConfirmD
                CallLog& log) {
   bool declined = false;
   const std::vector<FtpItem> items = splitItems(serverFiles);
-  if (items.empty()) return kFtpNoMatch;
   for (const FtpItem& item : items) {
     LogEntry entry;
     entry.operation = "FTP_DEL  ";

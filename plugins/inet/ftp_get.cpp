@@ -73,7 +73,6 @@ int32_t ftpGet(const FtpCall& call, std::string_view localDirArg, std::string_vi
   const std::string localDisk = toLocalPath(localDir);
   createDirectories(localDisk);
   const std::vector<FtpItem> items = splitItems(serverFiles);
-  if (items.empty()) return kFtpNoMatch;
   for (const FtpItem& item : items) {
     const int32_t code = getItem(call, item, localDisk);
     LogEntry entry;
