@@ -106,7 +106,11 @@ ControlMatch ControlPattern::match(std::string_view data) const {
 
 bool ControlPattern::matches(std::string_view data) const {
   if (!usable_ || data.size() < covered_) return false;
-  if (literalOnly_) return std::memcmp(data.data(), literal_.data(), covered_) == 0;
+  if (literalOnly_) {
+    for (size_t k = 0; k < covered_; ++k)
+      if (data[k] != literal_[k]) return false;
+    return true;
+  }
   size_t pos = 0;
   for (const Element& e : elements_) {
     if (e.kind == Kind::Literal) {
@@ -119,6 +123,29 @@ bool ControlPattern::matches(std::string_view data) const {
       const auto b = static_cast<unsigned char>(data[pos]);
       if (hex ? !isHex(b) : !isDecimal(b)) return false;
     }
+  }
+  return true;
+}
+
+bool ControlPattern::matchArgument(std::string_view data, int number, int& value) const {
+  value = 0;
+  if (!matches(data)) return false;
+  size_t pos = 0;
+  for (const Element& e : elements_) {
+    if (e.kind == Kind::Literal) {
+      ++pos;
+      continue;
+    }
+    if (e.argument == number) {
+      const bool hex = slotIsHex(e.type);
+      int v = 0;
+      for (int k = 0; k < e.width; ++k) {
+        const auto b = static_cast<unsigned char>(data[pos + static_cast<size_t>(k)]);
+        v = v * (hex ? 16 : 10) + (hex ? hexValue(b) : b - '0');
+      }
+      value = v;
+    }
+    pos += static_cast<size_t>(e.width);
   }
   return true;
 }

@@ -35,6 +35,9 @@ class ControlPattern {
   ControlMatch match(std::string_view data) const;
   // Whether the entry matches, without reading the arguments' values.
   bool matches(std::string_view data) const;
+  // Whether the entry matches; `value` gets argument `number` (0 when the
+  // entry does not set it).
+  bool matchArgument(std::string_view data, int number, int& value) const;
 
   // Data bytes a match covers.
   size_t coveredLength() const { return covered_; }

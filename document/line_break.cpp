@@ -63,16 +63,25 @@ std::optional<size_t> LineBreaker::find(std::string_view line) const {
         i += used >= 0 ? 1 + static_cast<size_t>(used) : 1;
         break;
       }
-      case kLead:
-        if (i + 1 < n) {
-          const unsigned code = b * 256u + static_cast<unsigned char>(line[i + 1]);
+      case kLead: {
+        // A run of double-byte characters, as far as the columns allow.
+        size_t j = i;
+        for (;;) {
+          if (j + 1 >= n) {  // a lead byte cut off by the end of the line
+            columns += 2;
+            j += 1;
+            break;
+          }
+          const unsigned code = static_cast<unsigned char>(line[j]) * 256u + static_cast<unsigned char>(line[j + 1]);
           columns += (code >= 0x8540 && code <= 0x869E) ? 1 : 2;
-          i += 2;
-        } else {  // a lead byte cut off by the end of the line
-          columns += 2;
-          i += 1;
+          j += 2;
+          if (columns >= width || j >= n || classes_[static_cast<unsigned char>(line[j])] != kLead) break;
+          previousStart = lastStart;
+          lastStart = j;
         }
+        i = j;
         break;
+      }
       case kTab:
         columns += rule_.tabs > 0 ? rule_.tabs - columns % rule_.tabs : 1;
         i += 1;

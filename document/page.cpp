@@ -23,6 +23,11 @@ void Page::assign(const std::vector<std::string>& lines) {
   for (const std::string& l : lines) append(l);
 }
 
+void Page::assignPacked(std::string_view bytes, const std::vector<size_t>& ends) {
+  bytes_.assign(bytes.data(), bytes.size());
+  ends_.assign(ends.begin(), ends.end());
+}
+
 std::vector<std::string> Page::copyLines() const {
   std::vector<std::string> lines;
   lines.reserve(size());

@@ -69,6 +69,9 @@ class Page {
   void replaceLine(size_t index, std::string_view line);
   // Replaces every line.
   void assign(const std::vector<std::string>& lines);
+  // Replaces every line by lines already packed: `bytes` holds them one
+  // after the other and `ends` the end offset of each in `bytes`.
+  void assignPacked(std::string_view bytes, const std::vector<size_t>& ends);
   std::vector<std::string> copyLines() const;
   // Total bytes of all lines.
   size_t byteCount() const { return bytes_.size(); }

@@ -100,9 +100,14 @@ class LineLoop {
   bool headerOnStack() const;
   bool nothingLeft();
   void reportProgress();
-  void scanControlSequences(std::string_view line, uint64_t origin);
+  void scanControlSequences(std::string_view line, uint64_t origin, bool restFollows);
+  template <typename OnEvent>
+  void forEachControlEvent(std::string_view line, OnEvent&& onEvent);
   void collectControlEvents(std::string_view line, uint64_t origin);
-  Page& currentPage();
+  // The current page is built in reusable buffers and packed into its
+  // page once it is complete.
+  void appendLine(std::string_view line);
+  void closePage();
 
   const PagingInput& in_;
   const PagingSettings& s_;
@@ -120,6 +125,8 @@ class LineLoop {
   ControlEffects effects_;
   std::string record_;
   std::string csvRecord_;
+  std::string pageBytes_;
+  std::vector<size_t> pageEnds_;
   uint64_t budget_ = 0;
   int lastPercent_ = -1;
 
@@ -196,19 +203,25 @@ void LineLoop::reportProgress() {
   }
 }
 
-Page& LineLoop::currentPage() {
+void LineLoop::appendLine(std::string_view line) {
   if (pages_.empty()) pages_.emplace_back();
-  return pages_.back();
+  pageBytes_.append(line);
+  pageEnds_.push_back(pageBytes_.size());
+}
+
+void LineLoop::closePage() {
+  if (pages_.empty()) return;
+  pages_.back().assignPacked(pageBytes_, pageEnds_);
+  pageBytes_.clear();
+  pageEnds_.clear();
 }
 
 // Control sequences that act on paging: enlargement and line pitch. Every
 // ESC byte of the line is matched against those entries in table order;
-// the scan goes on at the byte after the ESC byte.
-void LineLoop::collectControlEvents(std::string_view line, uint64_t origin) {
-  effects_.origin = origin;
-  effects_.begin = line.data();
-  effects_.events.clear();
-  effects_.suffixMaxFactor.clear();
+// the scan goes on at the byte after the ESC byte. onEvent(position,
+// isPitch, value) is called for each entry that matches.
+template <typename OnEvent>
+void LineLoop::forEachControlEvent(std::string_view line, OnEvent&& onEvent) {
   const char esc = static_cast<char>(s_.escByte);
   size_t i = 0;
   while (i < line.size()) {
@@ -223,21 +236,31 @@ void LineLoop::collectControlEvents(std::string_view line, uint64_t origin) {
       switch (index) {
         case kControlEnlarge:
         case kControlLinePitch: {
-          const ControlMatch m = pattern.match(after);
-          if (m.matched) effects_.events.push_back({i, index == kControlLinePitch, m.arg(1)});
+          int value = 0;
+          if (pattern.matchArgument(after, 1, value)) onEvent(i, index == kControlLinePitch, int64_t{value});
           break;
         }
         case kControlDoubleHeight:
         case kControlQuadruple:
-          if (pattern.matches(after)) effects_.events.push_back({i, false, 2});
+          if (pattern.matches(after)) onEvent(i, false, int64_t{2});
           break;
         default:  // double width, normal size
-          if (pattern.matches(after)) effects_.events.push_back({i, false, 1});
+          if (pattern.matches(after)) onEvent(i, false, int64_t{1});
           break;
       }
     }
     ++i;
   }
+}
+
+void LineLoop::collectControlEvents(std::string_view line, uint64_t origin) {
+  effects_.origin = origin;
+  effects_.begin = line.data();
+  effects_.events.clear();
+  effects_.suffixMaxFactor.clear();
+  forEachControlEvent(line, [this](size_t position, bool pitch, int64_t value) {
+    effects_.events.push_back({position, pitch, value});
+  });
   if (effects_.events.empty()) return;
   effects_.suffixMaxFactor.assign(effects_.events.size() + 1, INT64_MIN);
   for (size_t k = effects_.events.size(); k-- > 0;) {
@@ -247,10 +270,22 @@ void LineLoop::collectControlEvents(std::string_view line, uint64_t origin) {
   }
 }
 
-void LineLoop::scanControlSequences(std::string_view line, uint64_t origin) {
-  // A rest of the line scanned last shares its events; any other line is
-  // scanned now.
+void LineLoop::scanControlSequences(std::string_view line, uint64_t origin, bool restFollows) {
   const bool rest = origin == effects_.origin && effects_.begin != nullptr && line.data() >= effects_.begin;
+  if (!rest && !restFollows) {
+    // Nothing of this line comes back: apply the sequences as they come.
+    forEachControlEvent(line, [this](size_t, bool pitch, int64_t value) {
+      if (pitch) {
+        linePitch_ = value;
+      } else {
+        verticalFactor_ = value;
+        lineFactor_ = std::max(lineFactor_, verticalFactor_);
+      }
+    });
+    return;
+  }
+  // A rest of the line scanned last shares its events; a line whose rest
+  // will come back keeps its events for it.
   if (!rest) collectControlEvents(line, origin);
   const size_t offset = static_cast<size_t>(line.data() - effects_.begin);
   const auto& events = effects_.events;
@@ -339,6 +374,8 @@ std::vector<Page> LineLoop::run() {
     lineFactor_ = verticalFactor_;
     bool notText = false;
     bool comment = false;
+    std::optional<size_t> breakAt;
+    bool breakKnown = false;
     const char ext = static_cast<char>(s_.extByte);
     if (line.size() >= 2 && line[0] == ext && line[1] == ext) {
       comment = true;
@@ -357,12 +394,18 @@ std::vector<Page> LineLoop::run() {
         break;
       }
     } else if (!line.empty()) {
-      // 8. Control sequences.
-      scanControlSequences(line, origin);
+      // 8. Control sequences. Where the line breaks (step 11) is found
+      // now, since a rest of the line that comes back shares the scan.
+      const bool formFeed = line[0] == '\f';
+      if (textData && !formFeed) {
+        breakAt = breaker_->find(line);
+        breakKnown = true;
+      }
+      scanControlSequences(line, origin, (formFeed && line.size() > 1) || breakAt.has_value());
     }
     // 9. New page.
     if (linesThisPage_ == 0 && !inFooter_) {
-      if (!pages_.empty()) pages_.back().shrinkToFit();
+      closePage();
       pages_.emplace_back();
       pageDepth_ = 0;
       csvField_ = 0;
@@ -386,19 +429,20 @@ std::vector<Page> LineLoop::run() {
     }
     // 11. Wrap.
     if (!notText && textData) {
-      if (const auto position = breaker_->find(line)) {
-        pending_ = {line.substr(*position), origin};
-        line = line.substr(0, *position);
+      if (!breakKnown) breakAt = breaker_->find(line);
+      if (breakAt) {
+        const size_t position = *breakAt;
+        pending_ = {line.substr(position), origin};
+        line = line.substr(0, position);
       }
     }
     // 12. Store.
-    Page& page = currentPage();
     if (inFooter_ || textData) {
-      if (!comment) page.append(line);
+      if (!comment) appendLine(line);
     } else {
       forEachCsvField(line, [&](std::string_view field) {
         makeCsvAliasRecord(csvField_++, field, csvRecord_);
-        page.append(csvRecord_);
+        appendLine(csvRecord_);
       });
     }
     // 13. Count.
@@ -430,7 +474,7 @@ std::vector<Page> LineLoop::run() {
       headerWanted_ = true;
     }
   }
-  if (!pages_.empty()) pages_.back().shrinkToFit();
+  closePage();
   return std::move(pages_);
 }
 

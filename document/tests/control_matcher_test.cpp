@@ -76,6 +76,10 @@ TEST(ControlMatcher, ArgumentsAndLength) {
     if (!c.matched) continue;
     EXPECT_EQ(m.used, c.used) << c.entry;
     for (size_t i = 0; i < c.args.size(); ++i) EXPECT_EQ(m.args[i], c.args[i]) << c.entry << " arg " << i + 1;
+    // The single-argument form paging uses agrees.
+    int value = -1;
+    EXPECT_TRUE(ControlPattern(c.entry).matchArgument(c.data, 1, value)) << c.entry;
+    EXPECT_EQ(value, c.args.empty() ? 0 : c.args[0]) << c.entry;
   }
 }
 

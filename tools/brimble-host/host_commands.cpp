@@ -30,9 +30,11 @@ bool parseInteger(const std::string& text, int32_t& value) {
   return true;
 }
 
+// The shortest text that reads back as the same value, never in exponent
+// form: sizes and counts held as doubles print as whole numbers.
 std::string formatDouble(double value) {
-  char buffer[64];
-  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value);
+  char buffer[512];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
   return ec == std::errc() ? std::string(buffer, end) : std::string("?");
 }
 

@@ -33,6 +33,8 @@ TEST(HostCall, ResultsAndWrittenBackArguments) {
       {"Sample_Add", {"40", "0x2"}, "result: 42\narg 2: 4\n"},
       {"Sample_Reply", {"x"}, "result: none\narg 1: 日本\n"},
       {"Sample_Half", {"-7"}, "result: -3.5\n"},
+      {"Sample_Half", {"2000000"}, "result: 1000000\n"},  // a whole number, not 1e+06
+      {"Sample_Half", {"1"}, "result: 0.5\n"},
       {"Name", {}, "result: sample\n"},
       {"Sample_Add", {"4294967295", "0"}, "result: -1\n"},
   };
