@@ -4,13 +4,20 @@
 // once with the simulated terminal taking the line time of a real line,
 // where the library mostly waits.
 //
-//   handheld-throughput [--records N] [--line-baud B]
+// Last, a receive that waits 5 s for a terminal that never comes shows the
+// CPU used while nothing arrives; with --qt the call runs inside a Qt
+// application, whose events it dispatches while it waits.
+//
+//   handheld-throughput [--records N] [--line-baud B] [--qt]
 #include <ctime>
+#include <memory>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+
+#include <QCoreApplication>
 
 #include "pty_terminal.h"
 #include "revadedi32.h"
@@ -56,11 +63,15 @@ void report(const char* what, unsigned records, const Measure& m) {
 int main(int argc, char** argv) {
   unsigned records = 10000;
   unsigned lineBaud = 256000;
-  for (int i = 1; i + 1 < argc; i += 2) {
+  bool qt = false;
+  for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if (a == "--records") records = static_cast<unsigned>(std::atoi(argv[i + 1]));
-    else if (a == "--line-baud") lineBaud = static_cast<unsigned>(std::atoi(argv[i + 1]));
+    if (a == "--qt") qt = true;
+    else if (a == "--records" && i + 1 < argc) records = static_cast<unsigned>(std::atoi(argv[++i]));
+    else if (a == "--line-baud" && i + 1 < argc) lineBaud = static_cast<unsigned>(std::atoi(argv[++i]));
   }
+  std::unique_ptr<QCoreApplication> app;
+  if (qt) app = std::make_unique<QCoreApplication>(argc, argv);
   std::string tmpl = (fs::temp_directory_path() / "revadedi-throughput-XXXXXX").string();
   const std::string dir = std::string(mkdtemp(tmpl.data())) + "/";
   {
@@ -100,6 +111,10 @@ int main(int argc, char** argv) {
     fs::remove(dir + "IN.DAT");
     fs::remove(dir + "IN.FLD");
   }
+  Measure idle = measure(dir + "(file) +R -V +L5 +P60", [](PtyTerminal&) {});
+  std::printf("%-26s result=%d wall=%.2fs library-cpu=%.4fs (%.2f%% of wall)\n",
+              qt ? "idle wait (in Qt app)" : "idle wait", idle.result, idle.wall, idle.cpu,
+              100.0 * idle.cpu / idle.wall);
   fs::remove_all(dir);
   return 0;
 }

@@ -23,8 +23,8 @@ std::string formEncode(std::string_view text) {
   bool inValue = false;
   for (std::size_t i = 0; i < text.size(); ++i) {
     const auto c = static_cast<unsigned char>(text[i]);
-    if (c == '&' && i + 1 < text.size() && text[i + 1] == '&') {
-      appendEscaped(out, c);  // "&&": one literal ampersand
+    if (c == '&' && inValue && i + 1 < text.size() && text[i + 1] == '&') {
+      appendEscaped(out, c);  // "&&" in a value: one literal ampersand
       ++i;
     } else if (c == '&' && inValue) {
       out += '&';

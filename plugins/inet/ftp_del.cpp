@@ -30,7 +30,7 @@ int32_t deleteTree(FtpSession& session, const std::string& dir, int depth = 0) {
 }
 
 int32_t deleteItem(const FtpCall& call, const FtpItem& item) {
-  FtpSession session(call.login);
+  FtpSession session(call.login, "NETORA_FTP_DEL");
   if (!session.connect()) return kFtpConnect;
   switch (item.kind) {
     case ItemKind::File:
@@ -65,7 +65,6 @@ int32_t ftpDel(const FtpCall& call, std::string_view serverFiles, const ConfirmD
                CallLog& log) {
   bool declined = false;
   const std::vector<FtpItem> items = splitItems(serverFiles);
-  if (items.empty()) return kFtpNoMatch;
   for (const FtpItem& item : items) {
     LogEntry entry;
     entry.operation = "FTP_DEL  ";

@@ -33,7 +33,7 @@ int32_t getTree(FtpSession& session, const std::string& serverDir, const std::st
 }
 
 int32_t getItem(const FtpCall& call, const FtpItem& item, const std::string& localDir) {
-  FtpSession session(call.login);
+  FtpSession session(call.login, "NETORA_FTP_GET");
   if (!session.connect()) return kFtpConnect;
   const bool ascii = call.flag != 0;
   switch (item.kind) {
@@ -73,7 +73,6 @@ int32_t ftpGet(const FtpCall& call, std::string_view localDirArg, std::string_vi
   const std::string localDisk = toLocalPath(localDir);
   createDirectories(localDisk);
   const std::vector<FtpItem> items = splitItems(serverFiles);
-  if (items.empty()) return kFtpNoMatch;
   for (const FtpItem& item : items) {
     const int32_t code = getItem(call, item, localDisk);
     LogEntry entry;

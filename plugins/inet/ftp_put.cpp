@@ -135,7 +135,7 @@ int32_t ftpPut(const FtpCall& call, std::string_view localFiles, std::string_vie
     log.record(entry);
   };
 
-  FtpSession session(call.login);
+  FtpSession session(call.login, "NETORA_FTP_PUT");
   if (!session.connect()) {
     record(withSlashes(localFiles), kFtpConnect);
     return kFtpConnect;
@@ -143,7 +143,6 @@ int32_t ftpPut(const FtpCall& call, std::string_view localFiles, std::string_vie
   std::string base;
   const bool current = serverDir.empty() || enterServerDirectory(session, serverDir, base);
   const std::vector<FtpItem> items = splitItems(localFiles);
-  if (items.empty()) return kFtpNoMatch;
   for (const FtpItem& item : items) {
     int32_t code = kFtpOk;
     if (current) {

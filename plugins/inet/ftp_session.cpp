@@ -47,7 +47,8 @@ std::string ftpUrlPath(const std::string& serverPath) {
   return out;
 }
 
-FtpSession::FtpSession(const FtpLogin& login) : login_(login), settings_(currentSettings()) {
+FtpSession::FtpSession(const FtpLogin& login, const char* agent)
+    : login_(login), agent_(agent), settings_(currentSettings()) {
   if (curlReady()) curl_ = curl_easy_init();
 }
 
@@ -58,7 +59,7 @@ FtpSession::~FtpSession() {
 void FtpSession::prepare(const std::string& serverPath) {
   curl_easy_reset(curl_);
   const std::string proxy = proxyFor(login_.proxy, "ftp");
-  applySessionOptions(curl_, settings_, "", proxy);
+  applySessionOptions(curl_, settings_, agent_.c_str(), proxy);
   // Through a proxy the control and the data connections are tunnelled.
   if (!proxy.empty()) curl_easy_setopt(curl_, CURLOPT_HTTPPROXYTUNNEL, 1L);
   curl_easy_setopt(curl_, CURLOPT_PROTOCOLS_STR, "ftp");

@@ -25,7 +25,8 @@ enum class ListStatus { Ok, Failed, Broken };
 
 class FtpSession {
  public:
-  explicit FtpSession(const FtpLogin& login);
+  // `agent` names the session to the servers it meets (a proxy sees it).
+  FtpSession(const FtpLogin& login, const char* agent);
   ~FtpSession();
   FtpSession(const FtpSession&) = delete;
   FtpSession& operator=(const FtpSession&) = delete;
@@ -53,6 +54,7 @@ class FtpSession {
   CURLcode perform();
 
   FtpLogin login_;
+  std::string agent_;
   TransferSettings settings_;
   CURL* curl_ = nullptr;
   std::string url_;

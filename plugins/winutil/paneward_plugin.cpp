@@ -66,9 +66,12 @@ void restyleButtons(uint32_t clear, uint32_t set) {
   }
 }
 
+// Then the frame change, as for the title-bar styles: the window is shown.
 void setDisabled(int32_t handle, bool disabled) {
   QWidget* target = handle != 0 ? windowByHandle(handle) : frameClient(hostFrame());
-  if (target != nullptr) target->setEnabled(!disabled);
+  if (target == nullptr) return;
+  target->setEnabled(!disabled);
+  target->show();
 }
 
 }  // namespace

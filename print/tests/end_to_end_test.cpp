@@ -289,6 +289,16 @@ std::string invoiceSettingsWithPrinterData(const std::vector<uint8_t>& devmode, 
   return ini;
 }
 
+TEST_F(EndToEnd, QueueThatRefusesJobsFailsThePrint) {
+  PrivateCups cups;
+  if (const std::string why = cups.start(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
+  ASSERT_EQ(runProgram({"lpadmin", "-h", cups.server(), "-d", cups.queue()}, {}).exitCode, 0);
+  ASSERT_EQ(runProgram({"cupsreject", "-h", cups.server(), cups.queue()}, {}).exitCode, 0);
+  const ProgramRun run = printInvoice({"-p", "-h"}, {"CUPS_SERVER=" + cups.server()});
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find(cups.queue()), std::string::npos) << run.err;
+}
+
 TEST_F(EndToEnd, MissingPrinterFallsBackToTheDefaultQueueWithTheFormsCopies) {
   PrivateCups cups;
   if (const std::string why = cups.start(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;

@@ -37,6 +37,32 @@ TEST(PdfOutput, PagesAndJapaneseTextArrive) {
   EXPECT_NE(info.find("595 x 842 pts"), std::string::npos) << info;  // A4 in points
 }
 
+// A page that draws a black band and then ANDs a half-white bitmap over
+// it: the white half must let the band show through.
+class AndBitmapDocument : public FakeDocument {
+ public:
+  AndBitmapDocument() : FakeDocument(1) {}
+  void drawCurrentPage(render::Surface& surface) override {
+    surface.fillRect({0, 0, 200, -100}, {render::Brush::Style::Solid, render::Color::black(), 0, {}});
+    render::Bitmap half{2, 1, {0xFFFFFFFFu, 0xFF000000u}};  // left white, right black
+    surface.stretchBitmap({0, 0, 400, -100}, half, render::RasterOp::And);
+  }
+};
+
+TEST(PdfOutput, AndBitmapDrawsOnlyItsDarkPixels) {
+  TempDir dir;
+  const std::string pdf = dir.file("and.pdf");
+  AndBitmapDocument doc;
+  ASSERT_TRUE(printTo(doc, [&] { return makePdfOutput(pdf, a4()); }).status.ok);
+  ASSERT_EQ(testing::capture({"pdftoppm", "-r", "50", "-png", "-singlefile", pdf, dir.file("and")}), "");
+  QImage page(QString::fromStdString(dir.file("and.png")));
+  ASSERT_FALSE(page.isNull());
+  // 50 dpi: the printable area starts at 8.5 pixels; 100 units are 50 pixels.
+  EXPECT_GT(testing::darkPixels(page, QRect(12, 12, 90, 40)), 90 * 40 * 9 / 10);   // band under white
+  EXPECT_GT(testing::darkPixels(page, QRect(112, 12, 90, 40)), 90 * 40 * 9 / 10);  // black half
+  EXPECT_EQ(testing::darkPixels(page, QRect(112, 70, 90, 20)), 0);                 // below: nothing
+}
+
 TEST(PdfOutput, UnwritableTargetFailsAndLeavesNothing) {
   FakeDocument doc(1);
   const PrintResult r = printTo(doc, [] { return makePdfOutput("/nonexistent-dir/x.pdf", a4()); });

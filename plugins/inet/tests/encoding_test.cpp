@@ -21,6 +21,8 @@ TEST(FormEncode, KeepsSafeBytesAndEscapesTheRest) {
       {"a=x&&y", "a=x%26y"},          // a doubled ampersand is one literal
       {"a=1=2", "a=1%3D2"},           // '=' inside a value
       {"a&b=1", "a%26b=1"},           // '&' inside a name
+      {"a&&b=1", "a%26%26b=1"},       // ... even doubled: only a value knows "&&"
+      {"a=1&&&b=2", "a=1%26&b=2"},    // a literal, then the next pair
       {"q=\x93\xfa\x96\x7b", "q=%93%FA%96%7B"},  // CP932 bytes, capital hex
       {"p=100%/~+", "p=100%25%2F%7E%2B"},
       {"", ""},

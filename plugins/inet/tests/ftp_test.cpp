@@ -214,7 +214,7 @@ TEST_F(Ftp, ResultCodes) {
       {"delete missing file", [&] { return del("pub/none.txt"); }, 4},
       {"delete pattern without match", [&] { return del("pub/*.csv"); }, 3},
       {"delete missing directory", [&] { return del("gone/"); }, 3},
-      {"empty list", [&] { return get(""); }, 3},
+      {"empty list: nothing to do", [&] { return get(""); }, 0},
       {"listing breaks off", [&] { return get("broken/"); }, 5},
       {"pattern listing breaks off", [&] { return get("broken/*.txt"); }, 5},
       {"delete, listing breaks off", [&] { return del("broken/"); }, 5},
@@ -289,8 +289,14 @@ TEST_F(Ftp, ProxyTunnelsTheSession) {
   EXPECT_EQ(readFile(local_ + "/a.txt"), "alpha");
   EXPECT_EQ(netora_.ftpPut(host_, "alice", "secret", proxyName, local_ + "/up.txt", "in", 0), 0);
   EXPECT_EQ(readFile(root_ + "/in/up.txt"), "upload");
+  EXPECT_EQ(netora_.ftpDel(host_, "alice", "secret", proxyName, "in/up.txt", 0), 0);
+  EXPECT_FALSE(exists(root_ + "/in/up.txt"));
   const std::string log = readFile(proxyRecord);
   EXPECT_NE(log.find("\"line\": \"CONNECT " + host_ + " HTTP/1.1\""), std::string::npos) << log;
+  // Each call names itself to the proxy.
+  for (const char* agent : {"NETORA_FTP_GET", "NETORA_FTP_PUT", "NETORA_FTP_DEL"}) {
+    EXPECT_NE(log.find("\"User-Agent\": \"" + std::string(agent) + "\""), std::string::npos) << agent << log;
+  }
 }
 
 TEST_F(Ftp, NullArgumentsAreTakenAsEmpty) {
@@ -300,9 +306,10 @@ TEST_F(Ftp, NullArgumentsAreTakenAsEmpty) {
   auto putFn = reinterpret_cast<GetFn>(netora_.library().symbol("ftp_put"));
   auto delFn = reinterpret_cast<DelFn>(netora_.library().symbol("ftp_del"));
   ASSERT_TRUE(getFn && putFn && delFn);
-  EXPECT_EQ(*getFn(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 3);
+  // Without items no session is opened (get, del); put connects first.
+  EXPECT_EQ(*getFn(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
   EXPECT_EQ(*putFn(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 1);
-  EXPECT_EQ(*delFn(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 3);
+  EXPECT_EQ(*delFn(nullptr, nullptr, nullptr, nullptr, nullptr, nullptr), 0);
   std::string host = host_, user = "alice", password = "secret";
   serverFile("a.txt", "a");
   const std::string old = std::filesystem::current_path();

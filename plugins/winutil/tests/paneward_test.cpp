@@ -165,6 +165,12 @@ TEST(Paneward, EnablingAndTheMenuBar) {
   EXPECT_TRUE(host.buttons[0]->isEnabled());
   call(paneward(), "Win_Enab", {handle});
   EXPECT_TRUE(button->isEnabled());
+  // Either way the window is shown afterwards.
+  for (const char* entry : {"Win_Disb", "Win_Enab"}) {
+    button->hide();
+    call(paneward(), entry, {handle});
+    EXPECT_TRUE(button->isVisible()) << entry;
+  }
   call(paneward(), "Win_Disb", {0x7FFF0000});  // no such window: nothing happens
 
   ASSERT_NE(host.frame->menuWidget(), nullptr);
