@@ -299,6 +299,17 @@ TEST(Paging, PageHeightDecidesWithoutLineCount) {
   EXPECT_EQ(p.run("1\n2"), (Pages{{"1"}, {"2"}}));
 }
 
+TEST(Paging, WrappedLineCountsTheSequencesOfItsRest) {
+  // Control sequences are read from the whole line before it wraps, so
+  // the double height at its end already enlarges its first part.
+  Paging p;
+  p.settings.formLines = 0;
+  p.settings.formWords = 4;
+  p.settings.pageHeight = 100;
+  EXPECT_EQ(p.run("abcdefgh\x1b" "e21ijkl\nz\n"),
+            (Pages{{"abcd", "efgh", "\x1b" "e21ijkl"}, {"z"}}));
+}
+
 TEST(CsvFields, Splitting) {
   struct Case {
     std::string line;

@@ -10,6 +10,7 @@
 
 #include "document/code_table.h"
 #include "document/command_record.h"
+#include "document/path_normalizer.h"
 #include "document/form_setting.h"
 #include "document/profile.h"
 #include "document/settings_scope.h"
@@ -236,6 +237,19 @@ TEST_F(DocumentTest, DevicesNamedInTheDataAreNotRead) {
   ASSERT_TRUE(doc.open(write("DEV.TXT", "$INCLUDE=/dev/urandom\nend\n")));
   ASSERT_EQ(doc.pageCount(), 1);
   EXPECT_EQ(doc.page(1).size(), 2u);  // the record and "end"
+}
+
+TEST_F(DocumentTest, DriveLettersMapThroughTheProfile) {
+  write("share/Forms/HEAD.TXT", "from the share\n");
+  ASSERT_TRUE(profile_->writeString(kDrivesSection, "F", (dir_ / "share").string()));
+  FormSetting s;
+  s.HeaderFile = "f:\\forms\\head.txt";
+  s.FooterFile = "Q:\\nowhere.txt";  // unmapped: the drive is dropped, the file is missing
+  setting("D.TXT", s);
+  CTabulonDoc doc(env_);
+  ASSERT_TRUE(doc.open(write("D.TXT", "x\n")));
+  EXPECT_EQ(doc.page(1).copyLines(), (std::vector<std::string>{"from the share", "x"}));
+  EXPECT_EQ(doc.resolveFile("Q:\\nowhere.txt"), "/nowhere.txt");
 }
 
 TEST_F(DocumentTest, CsvByFileName) {

@@ -27,7 +27,14 @@ class CallObserver : public TransferObserver {
 
   void setWindow(ProgressWindow* window) { window_ = window; }
 
-  void idle() override { dispatchEvents(); }
+  // Dispatches the host's events, at most once per 10 ms tick: often
+  // enough for the window and the abort button, cheap between packets.
+  void idle() override {
+    int64_t now = clock_.nowMs();
+    if (now - lastDispatch_ < TickTimer::kTickMs) return;
+    lastDispatch_ = now;
+    dispatchEvents();
+  }
   bool abortRequested() override { return AbortRequest::instance().requested(); }
   int idleIntervalMs() override { return hasEventLoop() ? 10 : -1; }
   int wakeDescriptor() override { return AbortRequest::instance().wakeDescriptor(); }
@@ -47,6 +54,8 @@ class CallObserver : public TransferObserver {
  private:
   char* nameBuffer_;
   ProgressWindow* window_ = nullptr;
+  MonotonicClock clock_;
+  int64_t lastDispatch_ = -TickTimer::kTickMs;
 };
 
 // Lets the last bytes leave the line before it is closed.

@@ -110,7 +110,9 @@ TEST(Escapes, EveryForm) {
   for (const Case& c : cases) {
     std::vector<uint8_t> out;
     EXPECT_EQ(decodeEscapes(c.text, out), c.ok) << c.text;
-    if (c.ok) EXPECT_EQ(out, c.bytes) << c.text;
+    if (c.ok) {
+      EXPECT_EQ(out, c.bytes) << c.text;
+    }
   }
 }
 
