@@ -7,7 +7,7 @@
 
 #include "app/tabulon_app.h"
 #include "document/profile.h"
-#include "platform/qt/qt_printer_catalogue.h"
+#include "platform/qt/cups_printer_catalogue.h"
 
 namespace {
 

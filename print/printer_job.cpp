@@ -8,6 +8,7 @@
 #include <algorithm>
 
 #include "platform/devmode.h"
+#include "platform/qt/cups_library.h"
 
 namespace tabulon::print {
 
@@ -87,16 +88,18 @@ class PrinterOutput final : public PageOutput {
 
  private:
   Status submit(const std::string& file) {
+    const platform::CupsLibrary* cups = platform::cupsLibrary();
+    if (!cups) return Status::failure("cannot print on " + settings_.printer + ": the CUPS library is not installed");
     cups_option_t* options = nullptr;
     int count = 0;
     for (const auto& [name, value] : cupsOptions(settings_))
-      count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
+      count = cups->addOption(name.c_str(), value.c_str(), count, &options);
     const std::string title = layout_.title.empty() ? std::string("Tabulon") : layout_.title;
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, settings_.printer.c_str(), file.c_str(), title.c_str(), count,
-                                   options);
-    cupsFreeOptions(count, options);
+    const int job =
+        cups->printFile(CUPS_HTTP_DEFAULT, settings_.printer.c_str(), file.c_str(), title.c_str(), count, options);
+    cups->freeOptions(count, options);
     if (job <= 0) {
-      const char* reason = cupsLastErrorString();
+      const char* reason = cups->lastErrorString();
       return Status::failure("cannot print on " + settings_.printer + ": " + (reason ? reason : "unknown error"));
     }
     return Status::success();
