@@ -40,6 +40,11 @@ TEST(Code128, ValuesAndText) {
       {C, "|STARTB||||A", {104, 92, 33}, "|A"},
       {C, "|STARTC|127", {105, 12, 7}, "127"},
       {C, "|STARTB||SHIFT||SOH|", {104, 98, 65}, "a"},
+      // Letters read the same in sets A and B; FNC4 shows the set: A while
+      // the shift lasts, B again after the shifted item.
+      {C, "|STARTB||SHIFT||FNC4|", {104, 98, 101}, ""},
+      {C, "|STARTB||SHIFT||SOH||FNC4|", {104, 98, 65, 100}, "a"},
+      {C, "|STARTA||SHIFT|x|FNC4|", {103, 98, 88, 101}, "x"},
       // The shift lasts for one item, then set B is back.
       {C, "|STARTB||SHIFT|ab", {104, 98, 65, 66}, "ab"},
       {C, "|STARTA||SHIFT|aB", {103, 98, 65, 34}, "aB"},

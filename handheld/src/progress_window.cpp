@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QThread>
 #include <cstdio>
+#include <cstdlib>
 
 #include "abort_request.h"
 #include "result_code.h"
@@ -158,11 +159,31 @@ QWidget* checkedOwner(void* owner) {
   return nullptr;
 }
 
+// A host without a Qt application gets one made here when the process can
+// show windows (a display, or a Qt platform chosen through QT_QPA_PLATFORM),
+// so the default window works in any desktop host; it lives as long as the
+// process. A host running a Qt application without widgets gets none.
+bool haveWidgetApplication() {
+  if (QCoreApplication::instance() != nullptr) {
+    return qobject_cast<QApplication*>(QCoreApplication::instance()) != nullptr;
+  }
+  const auto set = [](const char* name) {
+    const char* v = std::getenv(name);
+    return v != nullptr && *v != '\0';
+  };
+  if (!set("DISPLAY") && !set("WAYLAND_DISPLAY") && !set("QT_QPA_PLATFORM")) return false;
+  static int argc = 1;
+  static char name[] = "revadedi32";
+  static char* argv[] = {name, nullptr};
+  new QApplication(argc, argv);
+  return true;
+}
+
 }  // namespace
 
 std::unique_ptr<ProgressWindow> ProgressWindow::create(Kind kind, void* owner, bool sending,
                                                        std::optional<int> x, std::optional<int> y) {
-  if (!hasEventLoop() || !qobject_cast<QApplication*>(QCoreApplication::instance())) return nullptr;
+  if (!haveWidgetApplication() || !hasEventLoop()) return nullptr;
   auto dialog = std::make_unique<ProgressDialog>(kind, checkedOwner(owner), sending);
   dialog->show();
   if (x || y) {

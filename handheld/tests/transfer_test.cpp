@@ -245,12 +245,26 @@ TEST(TransferCall, BusyPortIsRefused) {
 }
 
 TEST(TransferCall, WindowWithoutDisplayGives99) {
+  // Nothing to show windows on: no display and no Qt platform chosen.
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  unsetenv("QT_QPA_PLATFORM");
   PtyTerminal terminal(11);
   TempDir dir;
   dir.write("X.PD3", "1\r\n");
   EXPECT_EQ(exec(dir / "X.PD3 +P11"), 99);        // the counter window is the default
   EXPECT_EQ(exec(dir / "(file) +R +P11 +V2"), 99);
   EXPECT_EQ(dir.listing(), "X.PD3");
+}
+
+TEST(TransferCall, HostWithoutQtGetsTheDefaultWindowWhereWindowsCanBeShown) {
+  setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  PtyTerminal terminal(13);
+  TempDir dir;
+  dir.write("X.PD3", "1\r\n");
+  terminal.receive(quickTerminal());
+  EXPECT_EQ(exec(dir / "X.PD3 +P13"), 0);  // the counter window is the default
+  EXPECT_TRUE(terminal.report().ok) << terminal.report().error;
 }
 
 TEST(TransferCall, AbortFromAnotherThread) {

@@ -433,6 +433,14 @@ void PainterSurfaceImpl<Base>::fillRect(const Rect& r, const Brush& brush, Raste
 }
 
 template <class Base>
+bool PainterSurfaceImpl<Base>::fillRectF(const RectF& r, const Brush& brush, RasterOp op) {
+  QPainterPath path;
+  path.addRect(QRectF(toDevice(r.left, r.top), toDevice(r.right, r.bottom)).normalized());
+  fillPath(path, brush, op);
+  return true;
+}
+
+template <class Base>
 void PainterSurfaceImpl<Base>::stretchBitmap(const Rect& dest, const Bitmap& bitmap, RasterOp op) {
   QImage image = toQImage(bitmap);
   if (image.isNull()) return;

@@ -43,6 +43,7 @@ class PainterSurfaceImpl : public Base {
   void setTextColor(Color color) override { textColor_ = color; }
   Color textColor() const override { return textColor_; }
   void setBackgroundMode(BackgroundMode mode) override { backgroundMode_ = mode; }
+  BackgroundMode backgroundMode() const override { return backgroundMode_; }
   void setBackgroundColor(Color color) override { backgroundColor_ = color; }
   void textOut(int x, int y, std::string_view text) override;
   int drawText(std::string_view text, Rect& rect, unsigned format) override;
@@ -57,6 +58,8 @@ class PainterSurfaceImpl : public Base {
   void arc(const Rect& r, Point start, Point end) override;
   void pie(const Rect& r, Point start, Point end) override;
   void fillRect(const Rect& r, const Brush& brush, RasterOp op = RasterOp::Copy) override;
+  // Keeps the fractional edges on every device; always true.
+  bool fillRectF(const RectF& r, const Brush& brush, RasterOp op = RasterOp::Copy) override;
   void stretchBitmap(const Rect& dest, const Bitmap& bitmap, RasterOp op = RasterOp::Copy) override;
   bool rectVisible(const Rect& r) const override;
   bool isVector() const override { return geometry_.vector; }

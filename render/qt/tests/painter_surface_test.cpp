@@ -2,6 +2,9 @@
 // placement, shading patterns, figures and bitmaps.
 #include <gtest/gtest.h>
 
+#include <QBuffer>
+#include <QPdfWriter>
+
 #include "render/qt/painter_surface.h"
 #include "render/qt/shading_patterns.h"
 #include "render/qt/tests/gui_application.h"
@@ -189,6 +192,86 @@ Bitmap checker(int w, int h) {
     for (int x = 0; x < w; ++x)
       if ((x + y) % 2 == 0) b.pixels[static_cast<size_t>(y) * w + x] = 0xFF000000u;
   return b;
+}
+
+// Barcode modules have fractional edges: on the device they must cover
+// the pixels whose centres lie inside, not edges rounded to whole units,
+// and neighbours sharing an edge neither overlap nor leave a gap.
+TEST(PainterSurface, FractionalFillKeepsItsEdges) {
+  struct Case {
+    RectF rect;
+    QRect pixels;  // at 300 dpi, 3 pixels a unit
+  } cases[] = {
+      {{10.4, -2.0, 20.1, -12.0}, QRect(31, 6, 29, 30)},    // 31.2..60.3 px across
+      {{20.1, -12.0, 10.4, -2.0}, QRect(31, 6, 29, 30)},    // either order
+      {{5.0, -5.0, 5.3, -30.0}, QRect(15, 15, 1, 75)},      // a module under one unit wide
+      {{0.0, 0.0, 33.2, -0.34}, QRect(0, 0, 100, 1)},       // a row thinner than a unit
+  };
+  for (const auto& c : cases) {
+    QtImageSurface surface(120, 120, 300);
+    EXPECT_TRUE(surface.fillRectF(c.rect, solid(Color::black()), RasterOp::And));
+    EXPECT_EQ(darkBounds(surface.qimage()), c.pixels) << c.rect.left << " " << c.rect.right;
+    EXPECT_EQ(darkPixels(surface.qimage(), c.pixels), c.pixels.width() * c.pixels.height());
+  }
+
+  QtImageSurface bars(120, 30, 300);
+  const double edges[] = {1.0, 2.4, 3.7, 5.1, 6.6, 8.0};
+  for (int i = 0; i + 1 < 6; ++i) {
+    const Color c = i % 2 == 0 ? Color::black() : Color{128, 128, 128};
+    bars.fillRectF({edges[i], 0, edges[i + 1], -5}, solid(c));
+  }
+  for (int x = 0; x < 120; ++x) {
+    const bool inside = x >= 3 && x < 24;  // 3.0 .. 24.0 px
+    EXPECT_EQ(qGray(bars.qimage().pixel(x, 5)) < 250, inside) << x;
+  }
+
+  // AND keeps what is underneath, with a solid white or an opaque pattern.
+  QtImageSurface under(60, 60, 100);
+  under.fillRect({0, 0, 30, -60}, solid(Color::black()));
+  under.fillRectF({0, 0, 60, -60}, solid(Color::white()), RasterOp::And);
+  EXPECT_EQ(darkPixels(under.qimage(), QRect(0, 0, 60, 60)), 30 * 60);
+  under.fillRectF({0, 0, 60, -60}, Brush{Brush::Style::Pattern, Color::black(), 8, Color::white()}, RasterOp::And);
+  EXPECT_EQ(darkPixels(under.qimage(), QRect(30, 0, 30, 60)), 30 * 60);
+
+  // The probe a barcode makes (an empty rectangle, no brush) draws nothing.
+  QtImageSurface probe(20, 20, 100);
+  EXPECT_TRUE(probe.fillRectF({}, Brush{}, RasterOp::And));
+  EXPECT_TRUE(darkBounds(probe.qimage()).isNull());
+}
+
+// On a PDF, fractional fills stay vector rectangles: the file holds no
+// image, while a stretched bitmap on the same page would make one.
+TEST(PainterSurface, FractionalFillOnPdfIsNoImage) {
+  auto pdfBytes = [](bool withBitmap) {
+    QByteArray bytes;
+    QBuffer buffer(&bytes);
+    buffer.open(QIODevice::WriteOnly);
+    {
+      QPdfWriter writer(&buffer);
+      writer.setResolution(1200);
+      QPainter painter(&writer);
+      PainterSurface surface(painter, {1200, QPointF(0, 0), QRectF(), true});
+      for (int i = 0; i < 40; ++i)
+        surface.fillRectF({10 + i * 0.37, -10, 10 + i * 0.37 + 0.19, -60}, solid(Color::black()), RasterOp::And);
+      if (withBitmap) surface.stretchBitmap({100, -10, 140, -50}, checker(8, 8));
+    }
+    return bytes;
+  };
+  const QByteArray rectangles = pdfBytes(false);
+  ASSERT_FALSE(rectangles.isEmpty());
+  EXPECT_FALSE(rectangles.contains("/Subtype /Image"));
+  // The page's content (deflated streams) holds one filled path a module.
+  QByteArray content;
+  for (qsizetype at = 0; (at = rectangles.indexOf("stream\n", at)) >= 0;) {
+    at += 7;
+    const qsizetype end = rectangles.indexOf("endstream", at);
+    if (end < 0) break;
+    const QByteArray hint("\x00\x10\x00\x00", 4);  // qUncompress wants a size hint first
+    content += qUncompress(hint + rectangles.mid(at, end - at));
+    at = end;
+  }
+  EXPECT_EQ(content.count("\nh\nf"), 40) << content.left(1000).toStdString();
+  EXPECT_TRUE(pdfBytes(true).contains("/Subtype /Image"));
 }
 
 TEST(PainterSurface, StretchBitmapCopyAndAnd) {
