@@ -29,7 +29,7 @@ std::optional<VolumeInfo> volumeOf(std::string_view root) {
   return info;
 }
 
-std::string hostText(const std::string& utf8) { return brimble::utf8ToCp932(utf8).value_or(utf8); }
+std::string hostText(const std::string& utf8) { return brimble::utf8ToCp932OrUnchanged(utf8); }
 
 std::string_view longNames(const VolumeInfo& info) { return info.maxNameLength == 255 ? "TRUE" : "FALSE"; }
 

@@ -24,17 +24,15 @@ netora::FtpCall ftpCall(const char* server, const char* user, const char* passwo
   return call;
 }
 
-std::string cp932(const char* utf8) { return brimble::utf8ToCp932(utf8).value_or(utf8); }
-
 // The confirmation box of ftp_del; true for OK.
 bool confirmDelete(const std::string& server, const netora::FtpItem& item) {
-  std::string text = cp932(item.kind == netora::ItemKind::Directory
+  std::string text = brimble::utf8ToCp932OrUnchanged(item.kind == netora::ItemKind::Directory
                                ? " 下記のディレクトリ内のファイルを全て削除します。\n\n【ホスト名】"
                                : " 下記のファイルを削除します。\n\n【ホスト名】");
   text += server;
   text += "\n   ";
   text += item.text;
-  return brimble::ask(text, cp932("ＦＴＰファイル削除"), brimble::Icon::Warning,
+  return brimble::ask(text, brimble::utf8ToCp932OrUnchanged("ＦＴＰファイル削除"), brimble::Icon::Warning,
                       brimble::Buttons::OkCancel, brimble::Answer::Ok) == brimble::Answer::Ok;
 }
 
