@@ -16,8 +16,22 @@ constexpr size_t kMaxBuffer = 256 * 1024;
 constexpr size_t kMinBuffer = 4 * 1024;
 }  // namespace
 
+namespace {
+
+// Opens a file that must be regular without waiting: opening a named pipe
+// blocks until someone writes to it, which a name in the data must not do.
+int openRegularOnly(const std::string& path) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) return fd;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags >= 0) ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK);
+  return fd;
+}
+
+}  // namespace
+
 std::unique_ptr<LineReader> LineReader::openFile(const std::string& path, int* error, bool regularOnly) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = regularOnly ? openRegularOnly(path) : ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
     if (error) *error = errno;
     return nullptr;
@@ -52,7 +66,7 @@ std::unique_ptr<LineReader> LineReader::fromMemory(std::string_view bytes) {
 }
 
 std::optional<std::string> LineReader::readSmallFile(const std::string& path, size_t limit, int* error) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  const int fd = openRegularOnly(path);
   if (fd < 0) {
     if (error) *error = errno;
     return std::nullopt;

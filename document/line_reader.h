@@ -22,14 +22,15 @@ class LineReader {
   // Opens a file for reading (UTF-8 path). nullptr when it cannot be
   // opened or is a directory; *error (errno) tells why. With
   // `regularOnly` anything but a regular file (a device, a pipe, which may
-  // never end) is refused too.
+  // never end) is refused too, without waiting for a pipe's writer.
   static std::unique_ptr<LineReader> openFile(const std::string& path, int* error = nullptr,
                                               bool regularOnly = false);
   // Reads bytes that stay owned by the caller for the reader's life.
   static std::unique_ptr<LineReader> fromMemory(std::string_view bytes);
 
   // The whole of a regular file of at most `limit` bytes; nullopt when it
-  // cannot be opened, is not a regular file or is larger.
+  // cannot be opened, is not a regular file or is larger (a pipe is
+  // refused without waiting for its writer).
   static std::optional<std::string> readSmallFile(const std::string& path, size_t limit, int* error = nullptr);
 
   ~LineReader();

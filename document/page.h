@@ -3,12 +3,14 @@
 // 0x05 is an internal command record, any other a text line.
 //
 // The lines of a page are kept in one buffer, so that a document of many
-// short lines costs little more memory than its bytes.
+// short lines costs little more memory than its bytes, and an empty page
+// costs no more than its place in the list.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <iterator>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,20 +53,24 @@ class Page {
     size_t index_ = 0;
   };
 
-  size_t size() const { return ends_.size(); }
-  bool empty() const { return ends_.empty(); }
+  Page() = default;
+  Page(const Page& other);
+  Page& operator=(const Page& other);
+  Page(Page&&) noexcept = default;
+  Page& operator=(Page&&) noexcept = default;
+  ~Page() = default;
+
+  size_t size() const { return lines_ ? lines_->ends.size() : 0; }
+  bool empty() const { return size() == 0; }
   std::string_view line(size_t index) const {
-    const size_t begin = index == 0 ? 0 : ends_[index - 1];
-    return std::string_view(bytes_).substr(begin, ends_[index] - begin);
+    const size_t begin = index == 0 ? 0 : lines_->ends[index - 1];
+    return std::string_view(lines_->bytes).substr(begin, lines_->ends[index] - begin);
   }
   std::string_view operator[](size_t index) const { return line(index); }
   Iterator begin() const { return Iterator(this, 0); }
   Iterator end() const { return Iterator(this, size()); }
 
-  void append(std::string_view line) {
-    bytes_.append(line);
-    ends_.push_back(bytes_.size());
-  }
+  void append(std::string_view line);
   // Replaces one line (ruled-line completion rewrites lines in place).
   void replaceLine(size_t index, std::string_view line);
   // Replaces every line.
@@ -74,18 +80,26 @@ class Page {
   void assignPacked(std::string_view bytes, const std::vector<size_t>& ends);
   std::vector<std::string> copyLines() const;
   // Total bytes of all lines.
-  size_t byteCount() const { return bytes_.size(); }
+  size_t byteCount() const { return lines_ ? lines_->bytes.size() : 0; }
   // Gives back spare capacity once the page is complete.
   void shrinkToFit();
 
   // 1 once ruled-line completion has been applied to the page.
   uint8_t completionMark = 0;
 
-  friend bool operator==(const Page& a, const Page& b) { return a.bytes_ == b.bytes_ && a.ends_ == b.ends_; }
+  friend bool operator==(const Page& a, const Page& b);
 
  private:
-  std::string bytes_;
-  std::vector<size_t> ends_;  // end offset of each line in bytes_
+  // The lines, one after the other in one buffer. A page without lines
+  // holds nothing at all, so that a document of many empty pages (a file
+  // of form feeds) costs little more than the list of its pages.
+  struct Lines {
+    std::string bytes;
+    std::vector<size_t> ends;  // end offset of each line in bytes
+  };
+  Lines& lines();
+
+  std::unique_ptr<Lines> lines_;
 };
 
 }  // namespace tabulon::document

@@ -1,5 +1,6 @@
 #include "platform/process.h"
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -43,8 +44,21 @@ ProcessOutcome spawnAndWait(std::vector<std::string> words) {
   for (auto& w : words) argv.push_back(w.data());
   argv.push_back(nullptr);
 
+  // Libraries of this process (the print system's among them) ignore
+  // SIGPIPE; a program started from here gets the default disposition, as
+  // from a shell, so that "a | head" ends quietly instead of failing with
+  // write errors.
+  posix_spawnattr_t attributes;
+  posix_spawnattr_init(&attributes);
+  sigset_t defaults;
+  sigemptyset(&defaults);
+  sigaddset(&defaults, SIGPIPE);
+  posix_spawnattr_setsigdefault(&attributes, &defaults);
+  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
+
   pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, argv[0], nullptr, nullptr, argv.data(), environ);
+  const int rc = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+  posix_spawnattr_destroy(&attributes);
   if (rc != 0) {
     outcome.error = rc;
     return outcome;

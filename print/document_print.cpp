@@ -55,27 +55,30 @@ void DocumentPrintSource::drawCurrentPage(render::Surface& surface) {
 
 PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOptions& options,
                                 const platform::PrinterCatalogue* printers, std::string* note) {
-  // The job's printer comes from the form's printer data, as the job
-  // starts (the document keeps only what its page size needed).
-  const document::ResolvedPrinter printer = jobPrinter(doc, printers);
-  const PageLayout layout = documentPageLayout(doc, printer, printers);
   const OutputKind kind = outputKindFor(options.toFile, options.outputFile);
-
-  // The built-in PDF printer is no queue: without -e its job becomes a PDF
-  // file beside the data.
-  const std::string printerName = printer.name;
-  const bool builtinPdf =
-      printerName.empty() || QString::fromStdString(printerName).compare(
-                                 QString::fromUtf8(platform::kPdfPrinterName.data(),
-                                                   static_cast<qsizetype>(platform::kPdfPrinterName.size())),
-                                 Qt::CaseInsensitive) == 0;
   std::string pdfBesideData;
-  if (kind == OutputKind::Printer && builtinPdf) {
-    const QFileInfo data(QString::fromStdString(doc.path()));
-    pdfBesideData = (data.absolutePath() + "/" + data.completeBaseName() + ".pdf").toStdString();
-  }
 
+  // The printer is set up when printing starts: after the before-program,
+  // and not at all when the form's print program prints instead. It comes
+  // from the form's printer data (the document keeps only what its page
+  // size needed).
   OutputFactory output = [&](Status&) -> std::unique_ptr<PageOutput> {
+    const document::ResolvedPrinter printer = jobPrinter(doc, printers);
+    const PageLayout layout = documentPageLayout(doc, printer, printers);
+
+    // The built-in PDF printer is no queue: without -e its job becomes a
+    // PDF file beside the data.
+    const std::string& printerName = printer.name;
+    const bool builtinPdf =
+        printerName.empty() || QString::fromStdString(printerName).compare(
+                                   QString::fromUtf8(platform::kPdfPrinterName.data(),
+                                                     static_cast<qsizetype>(platform::kPdfPrinterName.size())),
+                                   Qt::CaseInsensitive) == 0;
+    if (kind == OutputKind::Printer && builtinPdf) {
+      const QFileInfo data(QString::fromStdString(doc.path()));
+      pdfBesideData = (data.absolutePath() + "/" + data.completeBaseName() + ".pdf").toStdString();
+    }
+
     switch (kind) {
       case OutputKind::Pdf:
         return makePdfOutput(options.outputFile, layout);

@@ -80,7 +80,8 @@ ProgramRunner defaultProgramRunner(const WindowHooks& hooks) {
 }
 
 PrintResult runPrintJob(PrintableDocument& document, const PrintRequest& request, const OutputFactory& output,
-                        const ProgramRunner& runProgram) {
+                        const ProgramRunner& runner) {
+  const ProgramRunner runProgram = runner ? runner : defaultProgramRunner(request.window);
   // The setting is copied: the programs may run long, and the job must
   // see the same texts from start to end.
   const document::FormSetting setting = document.formSetting();

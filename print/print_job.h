@@ -59,8 +59,9 @@ using OutputFactory = std::function<std::unique_ptr<PageOutput>(Status& status)>
 // page), else PrtCmd instead; then PrtAftCmd. The document's current page,
 // preview flag and zoom are the same afterwards. Fails for a document
 // without pages, an empty range and when the output fails; a program
-// that cannot be started or fails is not an error.
+// that cannot be started or fails is not an error. Without `runProgram`
+// the programs run for real, with the request's window hooks.
 PrintResult runPrintJob(PrintableDocument& document, const PrintRequest& request, const OutputFactory& output,
-                        const ProgramRunner& runProgram = defaultProgramRunner());
+                        const ProgramRunner& runProgram = {});
 
 }  // namespace tabulon::print

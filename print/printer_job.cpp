@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <string>
 
 #include "platform/devmode.h"
 #include "platform/qt/cups_library.h"
@@ -28,7 +29,14 @@ PrinterJobSettings jobSettingsFromDevMode(std::string printer, std::span<const s
     s.dpi = *fields->yResolution;
   }
   if (fields->color) s.colour = *fields->color != platform::devmode::kMonochrome;
-  if (auto paper = platform::paperOfDevMode(*fields); paper && paper->name) s.media = paper->name;
+  if (fields->paperWidth && fields->paperLength && *fields->paperWidth > 0 && *fields->paperLength > 0) {
+    // A size of the form's own: CUPS takes it as a custom media size, in
+    // millimetres (the block holds tenths, portrait).
+    const auto mm = [](int tenths) { return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10); };
+    s.media = "Custom." + mm(*fields->paperWidth) + "x" + mm(*fields->paperLength) + "mm";
+  } else if (auto paper = platform::paperOfDevMode(*fields); paper && paper->name) {
+    s.media = paper->name;
+  }
   return s;
 }
 

@@ -310,6 +310,32 @@ TEST(Paging, WrappedLineCountsTheSequencesOfItsRest) {
             (Pages{{"abcd", "efgh", "\x1b" "e21ijkl"}, {"z"}}));
 }
 
+TEST(Page, LinesCopiesAndEmptyPages) {
+  Page page;
+  EXPECT_TRUE(page.empty());
+  page.append("one");
+  page.append("");
+  page.append("three");
+  Page copy = page;
+  copy.replaceLine(0, "ONE!");
+  copy.completionMark = 1;
+  EXPECT_EQ(page.copyLines(), (std::vector<std::string>{"one", "", "three"}));
+  EXPECT_EQ(copy.copyLines(), (std::vector<std::string>{"ONE!", "", "three"}));
+  EXPECT_EQ(copy.byteCount(), 9u);
+  EXPECT_FALSE(page == copy);
+  page = copy;
+  EXPECT_TRUE(page == copy);
+  EXPECT_EQ(page.completionMark, 1);
+  // A page whose lines are taken away is equal to one that never had any.
+  page.assign({});
+  EXPECT_TRUE(page.empty());
+  EXPECT_TRUE(page == Page{});
+  EXPECT_FALSE(Page{} == copy);
+  copy.assignPacked("", {});
+  EXPECT_EQ(copy.size(), 0u);
+  EXPECT_EQ(copy.begin(), copy.end());
+}
+
 TEST(CsvFields, Splitting) {
   struct Case {
     std::string line;

@@ -5,8 +5,14 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <future>
 
 #include "document/code_table.h"
 #include "document/command_record.h"
@@ -235,6 +241,31 @@ TEST_F(DocumentTest, DevicesNamedInTheDataAreNotRead) {
   setting("DEV.TXT", s);
   CTabulonDoc doc(env_);
   ASSERT_TRUE(doc.open(write("DEV.TXT", "$INCLUDE=/dev/urandom\nend\n")));
+  ASSERT_EQ(doc.pageCount(), 1);
+  EXPECT_EQ(doc.page(1).size(), 2u);  // the record and "end"
+}
+
+TEST_F(DocumentTest, NamedPipesAreSkippedWithoutWaiting) {
+  // Opening a pipe for reading waits for a writer; a header, footer or
+  // include naming one must be skipped at once instead.
+  const fs::path pipe = dir_ / "PIPE";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  FormSetting s;
+  s.HeaderFile = pipe.string();
+  s.FooterFile = pipe.string();
+  setting("FIFO.TXT", s);
+  const std::string path = write("FIFO.TXT", "$INCLUDE=" + pipe.string() + "\nend\n");
+  CTabulonDoc doc(env_);
+  auto opened = std::async(std::launch::async, [&] { return doc.open(path); });
+  if (opened.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+    // Let the reader go, so that the test ends and reports the fault.
+    while (opened.wait_for(std::chrono::milliseconds(20)) != std::future_status::ready) {
+      const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+    }
+    FAIL() << "reading waited for the pipe";
+  }
+  ASSERT_TRUE(opened.get());
   ASSERT_EQ(doc.pageCount(), 1);
   EXPECT_EQ(doc.page(1).size(), 2u);  // the record and "end"
 }

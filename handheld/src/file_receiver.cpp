@@ -300,9 +300,10 @@ int FileReceiver::appendToTarget() {
       break;
     }
     if (n == 0) break;
-    if (!writeAll(targetFd_, block, static_cast<size_t>(n))) rc = writeFailureResult(errno);
+    // A short write while appending is an output error, even on a full disk.
+    if (!writeAll(targetFd_, block, static_cast<size_t>(n))) rc = result::kFileError;
   }
-  if (rc == result::kOk && fsync(targetFd_) != 0) rc = writeFailureResult(errno);
+  if (rc == result::kOk && fsync(targetFd_) != 0) rc = result::kFileError;
   if (rc != result::kOk) {
     discard();  // back to the target's size before the transfer
     return rc;

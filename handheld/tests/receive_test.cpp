@@ -330,6 +330,18 @@ TEST_F(ReceiveTest, AppendKeepsTargetOnFailureAndAppendsOnSuccess) {
   }
 }
 
+TEST_F(ReceiveTest, AppendThatCannotBeWrittenIsAnOutputError) {
+  // The target is a device that is always full: the records arrive, but
+  // copying them to its end fails with a short write, which gives 71.
+  std::filesystem::create_symlink("/dev/full", dir / "FULL.DAT");
+  ScriptLink link;
+  link.bytes({kEnq}).bytes(header(p, "FULL.DAT", 1, {3})).bytes(data(p, "new", 1, true, {3})).bytes({kEot});
+  Outcome r = receive(link, "FULL.DAT +A");
+  EXPECT_EQ(r.result, 71);
+  EXPECT_EQ(r.answers, "AAAA");
+  EXPECT_EQ(dir.listing(), "FULL.DAT");
+}
+
 TEST_F(ReceiveTest, FailedReceiveKeepsAnOlderTarget) {
   dir.write("OLD.DAT", "keep me\r\n");
   ScriptLink link;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 
+#include "plugins/bind/host_path.h"
 #include "plugins/bind/text_cp932.h"
 #include "plugins/fileops/cp932_text.h"
 
@@ -30,65 +31,14 @@ bool exists(const std::string& path) {
   return lstat(path.c_str(), &st) == 0;
 }
 
-// The first entry of `directory` equal to `name` ignoring ASCII case.
-std::optional<std::string> scanFor(const std::string& directory, const std::string& name) {
-  DIR* dir = opendir(directory.empty() ? "." : directory.c_str());
-  if (dir == nullptr) return std::nullopt;
-  const std::string wanted = foldAscii(name);
-  std::optional<std::string> best;
-  while (const dirent* e = readdir(dir)) {
-    const std::string candidate = e->d_name;
-    if (foldAscii(candidate) == wanted && (!best || candidate < *best)) best = candidate;
-  }
-  closedir(dir);
-  return best;
-}
-
-// Resolves each component of a native path that does not exist as written.
-std::string resolveCase(const std::string& path) {
-  if (path.empty() || exists(path)) return path;
-  std::string resolved;
-  std::size_t pos = 0;
-  if (path[0] == '/') {
-    resolved = "/";
-    pos = 1;
-  }
-  bool searching = true;
-  while (pos <= path.size()) {
-    std::size_t slash = path.find('/', pos);
-    if (slash == std::string::npos) slash = path.size();
-    const std::string component = path.substr(pos, slash - pos);
-    std::string next = component;
-    if (searching && !component.empty() && component != "." && component != "..") {
-      const std::string candidate = resolved + component;
-      if (!exists(candidate)) {
-        if (auto found = scanFor(resolved.empty() ? "." : resolved, component)) {
-          next = *found;
-        } else {
-          searching = false;  // nothing below a missing component can exist
-        }
-      }
-    }
-    resolved += next;
-    if (slash < path.size()) resolved += '/';
-    pos = slash + 1;
-  }
-  return resolved;
-}
-
 }  // namespace
 
 std::optional<std::string> toNativePath(std::string_view hostPath) {
-  std::string_view rest = hostPath;
-  if (rest.size() >= 2 && rest[1] == ':' &&
-      ((rest[0] >= 'A' && rest[0] <= 'Z') || (rest[0] >= 'a' && rest[0] <= 'z'))) {
-    rest.remove_prefix(2);
-  }
-  auto native = brimble::cp932ToUtf8(replaceChar(rest, '\\', '/'));
+  auto native = brimble::cp932ToUtf8(replaceChar(brimble::withoutDrivePrefix(hostPath), '\\', '/'));
   if (!native) return std::nullopt;
   // A NUL inside the text would cut the path short.
   if (native->find('\0') != std::string::npos) return std::nullopt;
-  return resolveCase(*native);
+  return brimble::matchDiskCase(*native);
 }
 
 std::optional<std::string> toHostName(std::string_view nativeName) { return brimble::utf8ToCp932(nativeName); }

@@ -1,6 +1,5 @@
 #include "plugins/inet/local_path.h"
 
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +9,7 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "plugins/bind/host_path.h"
 #include "plugins/bind/text_cp932.h"
 
 namespace netora {
@@ -30,73 +30,6 @@ bool isValidUtf8(std::string_view s) {
   return true;
 }
 
-char lowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    if (lowerAscii(a[i]) != lowerAscii(b[i])) return false;
-  }
-  return true;
-}
-
-bool existsOnDisk(const std::string& path) {
-  struct stat st {};
-  return ::lstat(path.c_str(), &st) == 0;
-}
-
-// The name in `dir` that equals `name` ignoring ASCII case; empty if none.
-std::string findIgnoringCase(const std::string& dir, std::string_view name) {
-  DIR* d = ::opendir(dir.empty() ? "." : dir.c_str());
-  if (d == nullptr) return std::string();
-  std::string found;
-  while (dirent* e = ::readdir(d)) {
-    if (equalsIgnoringAsciiCase(e->d_name, name)) {
-      found = e->d_name;
-      break;
-    }
-  }
-  ::closedir(d);
-  return found;
-}
-
-// Each component that does not exist as written but exists in another
-// ASCII case is taken as it is on disk; the host's file system ignores case.
-std::string matchExistingCase(const std::string& path) {
-  if (path.empty() || existsOnDisk(path)) return path;
-  std::string out;
-  std::size_t pos = 0;
-  if (path[0] == '/') {
-    out = "/";
-    pos = 1;
-  }
-  bool searching = true;
-  while (pos <= path.size()) {
-    std::size_t slash = path.find('/', pos);
-    if (slash == std::string::npos) slash = path.size();
-    const std::string component = path.substr(pos, slash - pos);
-    if (searching && !component.empty() && component != "." && component != "..") {
-      const std::string dir = out.empty() ? std::string() : out;
-      if (!existsOnDisk(dir + component)) {
-        const std::string onDisk = findIgnoringCase(dir.empty() ? "." : dir, component);
-        if (!onDisk.empty()) {
-          out += onDisk;
-        } else {
-          out += component;
-          searching = false;  // below a missing directory nothing exists
-        }
-      } else {
-        out += component;
-      }
-    } else {
-      out += component;
-    }
-    if (slash < path.size()) out += '/';
-    pos = slash + 1;
-  }
-  return out;
-}
-
 }  // namespace
 
 std::string withSlashes(std::string_view path) {
@@ -114,12 +47,8 @@ std::string withSlashes(std::string_view path) {
 }
 
 std::string toLocalPath(std::string_view hostPath) {
-  std::string out = withSlashes(hostPath);
-  if (out.size() >= 2 && out[1] == ':' &&
-      ((out[0] >= 'A' && out[0] <= 'Z') || (out[0] >= 'a' && out[0] <= 'z'))) {
-    out.erase(0, 2);
-  }
-  return matchExistingCase(toLocalName(out));
+  const std::string out = withSlashes(hostPath);
+  return brimble::matchDiskCase(toLocalName(brimble::withoutDrivePrefix(out)));
 }
 
 std::string toLocalName(std::string_view hostName) {
@@ -129,8 +58,7 @@ std::string toLocalName(std::string_view hostName) {
 }
 
 std::string toHostName(std::string_view diskName) {
-  if (auto cp932 = brimble::utf8ToCp932(diskName)) return *cp932;
-  return std::string(diskName);
+  return brimble::utf8ToCp932OrUnchanged(diskName);
 }
 
 bool createDirectories(const std::string& dir) {

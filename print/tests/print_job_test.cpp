@@ -88,6 +88,35 @@ TEST(PrintJob, EmptyProgramTextsAreNotRun) {
   EXPECT_TRUE(run(doc).programs.empty());
 }
 
+TEST(PrintJob, MainWindowIsMinimisedWhileProgramsRunUnlessDirect) {
+  struct Case {
+    bool direct;
+    const char* log;
+  } cases[] = {
+      {false, "minimise restore minimise restore "},
+      {true, ""},
+  };
+  for (const auto& c : cases) {
+    FakeDocument doc(1);
+    doc.setting.PrtBfrCmd = "true";
+    doc.setting.PrtAftCmd = "true";
+    std::string log;
+    PrintRequest request;
+    request.direct = c.direct;
+    request.window.minimise = [](void* log) { *static_cast<std::string*>(log) += "minimise "; };
+    request.window.restore = [](void* log) { *static_cast<std::string*>(log) += "restore "; };
+    request.window.context = &log;
+    std::vector<int> pages;
+    bool finished = false;
+    // No program runner given: the programs run for real.
+    const PrintResult r = runPrintJob(doc, request, [&](Status&) {
+      return std::make_unique<RecordingOutput>(pages, finished);
+    });
+    EXPECT_TRUE(r.status.ok) << r.status.message;
+    EXPECT_EQ(log, c.log) << c.direct;
+  }
+}
+
 TEST(PrintJob, DirectPrintRanges) {
   struct Case {
     int pageCount;

@@ -1,7 +1,9 @@
 // Program texts: words, placeholders, and running them for real.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <chrono>
+#include <sstream>
 
 #include "print/program_text.h"
 #include "print/tests/test_support.h"
@@ -132,6 +134,27 @@ TEST(RunProgram, WaitsForTheProgramToEnd) {
   // sleeps and then writes; the runner itself never uses a shell.
   platform::runAndWait({"sh", "-c", "sleep 0.3; echo x > \"$0\"", marker}, std::chrono::milliseconds(10));
   EXPECT_TRUE(testing::fileExists(marker));
+}
+
+// The signals a process ignores, from the SigIgn line of its status file.
+unsigned long long ignoredSignals(const std::string& status) {
+  std::istringstream in(status);
+  for (std::string line; std::getline(in, line);)
+    if (line.rfind("SigIgn:", 0) == 0) return std::stoull(line.substr(7), nullptr, 16);
+  return ~0ULL;
+}
+
+TEST(RunProgram, ProgramsDoNotInheritAnIgnoredBrokenPipe) {
+  // The print system's library leaves SIGPIPE ignored in the program; a
+  // program run from a form must still die of a broken pipe as usual.
+  TempDir dir;
+  const std::string status = dir.file("status");
+  const auto previous = std::signal(SIGPIPE, SIG_IGN);
+  const auto outcome = platform::runAndWait({"cp", "/proc/self/status", status});
+  std::signal(SIGPIPE, previous);
+  ASSERT_TRUE(outcome.started);
+  const unsigned long long ignored = ignoredSignals(testing::readFile(status));
+  EXPECT_EQ(ignored & (1ULL << (SIGPIPE - 1)), 0u) << std::hex << ignored;
 }
 
 TEST(RunProgram, ShellMetacharactersAreNotInterpreted) {
