@@ -5,9 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app/startup_options.h"
 #include "app/tabulon_app.h"
 #include "document/profile.h"
-#include "platform/qt/qt_printer_catalogue.h"
+#include "platform/qt/cups_printer_catalogue.h"
 
 namespace {
 
@@ -22,8 +23,18 @@ void qtMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 
 int main(int argc, char** argv) {
   qInstallMessageHandler(qtMessage);
-  // Without a display the program still reads, dumps and prints.
-  if (!std::getenv("DISPLAY") && !std::getenv("WAYLAND_DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) {
+  std::vector<std::string> args(argv + 1, argv + argc);
+  // Printing and dumping never show a window, so they never touch the
+  // display: a DISPLAY that points at nothing must not stop a print. Without
+  // a display the other modes still read, dump and print too.
+  const tabulon::app::StartupOptions peek = tabulon::app::parseCommandLine(args);
+  const bool windowless = peek.dumpPages || peek.runMode == tabulon::app::RunMode::Print;
+  const auto isSet = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  const bool noDisplay = !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY");
+  if (!isSet("QT_QPA_PLATFORM") && (windowless || noDisplay)) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
   // Qt sees only the program name: the switches are the program's own
@@ -37,7 +48,6 @@ int main(int argc, char** argv) {
     std::cerr << "tabulon: the settings are kept in memory for this run: "
               << tabulon::document::applicationProfileError() << "\n";
   }
-  std::vector<std::string> args(argv + 1, argv + argc);
   tabulon::app::CTabulonApp app(profile, &tabulon::platform::systemPrinterCatalogue(), std::cout, std::cerr);
   return app.run(args);
 }

@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QTemporaryFile>
 #include <algorithm>
+#include <string>
 
 #include "platform/devmode.h"
+#include "platform/qt/cups_library.h"
 
 namespace tabulon::print {
 
@@ -27,7 +29,14 @@ PrinterJobSettings jobSettingsFromDevMode(std::string printer, std::span<const s
     s.dpi = *fields->yResolution;
   }
   if (fields->color) s.colour = *fields->color != platform::devmode::kMonochrome;
-  if (auto paper = platform::paperOfDevMode(*fields); paper && paper->name) s.media = paper->name;
+  if (fields->paperWidth && fields->paperLength && *fields->paperWidth > 0 && *fields->paperLength > 0) {
+    // A size of the form's own: CUPS takes it as a custom media size, in
+    // millimetres (the block holds tenths, portrait).
+    const auto mm = [](int tenths) { return std::to_string(tenths / 10) + "." + std::to_string(tenths % 10); };
+    s.media = "Custom." + mm(*fields->paperWidth) + "x" + mm(*fields->paperLength) + "mm";
+  } else if (auto paper = platform::paperOfDevMode(*fields); paper && paper->name) {
+    s.media = paper->name;
+  }
   return s;
 }
 
@@ -87,16 +96,18 @@ class PrinterOutput final : public PageOutput {
 
  private:
   Status submit(const std::string& file) {
+    const platform::CupsLibrary* cups = platform::cupsLibrary();
+    if (!cups) return Status::failure("cannot print on " + settings_.printer + ": the CUPS library is not installed");
     cups_option_t* options = nullptr;
     int count = 0;
     for (const auto& [name, value] : cupsOptions(settings_))
-      count = cupsAddOption(name.c_str(), value.c_str(), count, &options);
+      count = cups->addOption(name.c_str(), value.c_str(), count, &options);
     const std::string title = layout_.title.empty() ? std::string("Tabulon") : layout_.title;
-    const int job = cupsPrintFile2(CUPS_HTTP_DEFAULT, settings_.printer.c_str(), file.c_str(), title.c_str(), count,
-                                   options);
-    cupsFreeOptions(count, options);
+    const int job =
+        cups->printFile(CUPS_HTTP_DEFAULT, settings_.printer.c_str(), file.c_str(), title.c_str(), count, options);
+    cups->freeOptions(count, options);
     if (job <= 0) {
-      const char* reason = cupsLastErrorString();
+      const char* reason = cups->lastErrorString();
       return Status::failure("cannot print on " + settings_.printer + ": " + (reason ? reason : "unknown error"));
     }
     return Status::success();

@@ -49,7 +49,7 @@ class DumpPages : public ::testing::Test {
       ADD_FAILURE() << "TABULON_BIN is not set";
       return r;
     }
-    std::string command = "cd " + quote(dir_.string()) + " && TABULON_PROFILE=" + quote((dir_ / "profile.db").string()) +
+    std::string command = "cd " + quote(dir_.string()) + " && " + environment_ + "TABULON_PROFILE=" + quote((dir_ / "profile.db").string()) +
                           " " + quote(bin);
     for (const std::string& a : args) command += " " + quote(a);
     command += " 2>" + quote((dir_ / "stderr.txt").string());
@@ -94,7 +94,18 @@ class DumpPages : public ::testing::Test {
   }
 
   fs::path dir_;
+  std::string environment_;  // shell prefix that changes the program's environment
 };
+
+TEST_F(DumpPages, DisplayThatAnswersNobodyStopsNeitherDumpNorPrint) {
+  // A DISPLAY left over from a closed session: nothing listens there.
+  environment_ = "env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY DISPLAY=:987 ";
+  write("DATA.TXT", "ABC\r\n");
+  EXPECT_EQ(dump({"--dump-pages", "DATA.TXT"})["pages"].size(), 1u);
+  const ProgramRun printed = run({"-p", "-eOUT.pdf", "DATA.TXT"});
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  EXPECT_TRUE(fs::exists(dir_ / "OUT.pdf"));
+}
 
 TEST_F(DumpPages, ShapeAndLines) {
   write("DATA.TXT", "ABC\r\n$TEXT=10,20,\x82\xA0\r\n\x1b!bold\xff\r\n\x0c" "DEF\r\n");

@@ -49,6 +49,10 @@ std::optional<std::string> utf8ToCp932(std::string_view utf8) {
   return convert("CP932", "UTF-8", utf8, false, {});
 }
 
+std::string utf8ToCp932OrUnchanged(std::string_view utf8) {
+  return utf8ToCp932(utf8).value_or(std::string(utf8));
+}
+
 std::string cp932ToUtf8Lossy(std::string_view cp932) {
   return convert("UTF-8", "CP932", cp932, true, "\xEF\xBF\xBD").value_or(std::string(cp932));
 }

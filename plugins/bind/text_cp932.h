@@ -15,6 +15,10 @@ std::optional<std::string> utf8ToCp932(std::string_view utf8);
 // For showing text: every invalid byte becomes U+FFFD.
 std::string cp932ToUtf8Lossy(std::string_view cp932);
 
+// For texts and names handed to the host: `utf8` in CP932, or its bytes
+// unchanged when it cannot be converted.
+std::string utf8ToCp932OrUnchanged(std::string_view utf8);
+
 // True for a byte that starts a double-byte CP932 character.
 constexpr bool isCp932LeadByte(unsigned char c) {
   return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);

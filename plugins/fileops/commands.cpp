@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "plugins/bind/host_args.h"
 #include "plugins/bind/host_ui.h"
 #include "plugins/fileops/file_operations.h"
 #include "plugins/fileops/messages.h"
@@ -14,7 +15,7 @@
 namespace filwright {
 namespace {
 
-std::string_view argument(const char* text) { return text == nullptr ? std::string_view() : std::string_view(text); }
+using brimble::textArgument;
 
 void applyPlain(Command command, FileOperations& operations, const FileJob& job) {
   switch (command) {
@@ -52,13 +53,13 @@ void applyToParts(Command command, FileOperations& operations, Walk& walk, const
 Outcome runCommand(Command command, const char* path, const char* destination, const char* owner,
                    const char* options, bool recordManagerAware) {
   const bool hasDestination = command == Command::Copy || command == Command::Move;
-  const std::string_view source = argument(path);
-  const std::string_view target = hasDestination ? argument(destination) : std::string_view();
+  const std::string_view source = textArgument(path);
+  const std::string_view target = hasDestination ? textArgument(destination) : std::string_view();
   if (source.empty() || (hasDestination && target.empty())) {
     brimble::showMessage(message(text::kNoFileName), caption::kParameterError, brimble::Icon::Error);
     return {};
   }
-  const Switches switches = parseSwitches(argument(options));
+  const Switches switches = parseSwitches(textArgument(options));
 
   std::unique_ptr<brimble::ProgressWindow> progress;
   if (command == Command::Copy && !switches.noProgress) {
@@ -68,7 +69,7 @@ Outcome runCommand(Command command, const char* path, const char* destination, c
 
   Walk walk(source, target, switches);
   FileOperations operations(switches, walk, progress.get());
-  const std::string ownerName(argument(owner));
+  const std::string ownerName(textArgument(owner));
   walk.run([&](const FileJob& job) {
     if (recordManagerAware) {
       const Examination exam = examineFile(job.sourceNative, ownerName, switches);

@@ -192,15 +192,22 @@ int openForReading(const std::string& native) {
   return fd;
 }
 
-}  // namespace
-
-void FileOperations::size(const FileJob& job) {
-  const Reporter report(switches_, caption::kSize);
+// The job's source opened for reading; one that cannot be opened is
+// reported and ends the process.
+int openSourceOrEnd(const FileJob& job, const Reporter& report) {
   const int fd = openForReading(job.sourceNative);
   if (fd < 0) {
     report.failure(message(text::kCannotOpen, {job.sourcePath}), caption::kFileError);
     endProcessAfterOpenFailure();
   }
+  return fd;
+}
+
+}  // namespace
+
+void FileOperations::size(const FileJob& job) {
+  const Reporter report(switches_, caption::kSize);
+  const int fd = openSourceOrEnd(job, report);
   struct stat st;
   const bool known = fstat(fd, &st) == 0;
   close(fd);
@@ -213,11 +220,7 @@ void FileOperations::size(const FileJob& job) {
 
 void FileOperations::existPart(const FileJob& job) {
   const Reporter report(switches_, caption::kExist);
-  const int fd = openForReading(job.sourceNative);
-  if (fd < 0) {
-    report.failure(message(text::kCannotOpen, {job.sourcePath}), caption::kFileError);
-    endProcessAfterOpenFailure();
-  }
+  const int fd = openSourceOrEnd(job, report);
   close(fd);
   exist(job);
 }

@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "plugins/bind/host_args.h"
 #include "plugins/bind/host_ui.h"
 #include "plugins/bind/text_cp932.h"
 #include "plugins/fileops/host_fs.h"
@@ -16,7 +17,7 @@ namespace {
 
 constexpr double kGigabyte = 1073741824.0;
 
-std::string_view argument(const char* text) { return text == nullptr ? std::string_view() : std::string_view(text); }
+using brimble::textArgument;
 
 // The volume of a root, or nullopt after the host's error box.
 std::optional<VolumeInfo> volumeOf(std::string_view root) {
@@ -29,20 +30,20 @@ std::optional<VolumeInfo> volumeOf(std::string_view root) {
   return info;
 }
 
-std::string hostText(const std::string& utf8) { return brimble::utf8ToCp932(utf8).value_or(utf8); }
+std::string hostText(const std::string& utf8) { return brimble::utf8ToCp932OrUnchanged(utf8); }
 
 std::string_view longNames(const VolumeInfo& info) { return info.maxNameLength == 255 ? "TRUE" : "FALSE"; }
 
 }  // namespace
 
 uint32_t freeSpace32(const char* root, const char* options) {
-  const std::string_view rootText = argument(root);
+  const std::string_view rootText = textArgument(root);
   const auto info = volumeOf(rootText);
   if (!info) return 0;
   const auto blockSize = static_cast<uint32_t>(info->blockSize);
   const uint32_t freeBytes = blockSize * static_cast<uint32_t>(info->availableBlocks);
   const uint32_t totalBytes = blockSize * static_cast<uint32_t>(info->totalBlocks);
-  if (!parseSwitches(argument(options)).noMessage) {
+  if (!parseSwitches(textArgument(options)).noMessage) {
     const std::string text =
         message(text::kVolume32, {rootText, hostText(info->label), hostText(info->fileSystem), longNames(*info),
                                   driveTypeText(info->type), groupedInteger(static_cast<int32_t>(freeBytes)),
@@ -53,13 +54,13 @@ uint32_t freeSpace32(const char* root, const char* options) {
 }
 
 double freeSpace64(const char* root, const char* options) {
-  const std::string_view rootText = argument(root);
+  const std::string_view rootText = textArgument(root);
   const auto info = volumeOf(rootText);
   if (!info) return 0;
   const double caller = static_cast<double>(info->availableBlocks * info->blockSize) / kGigabyte;
   const double total = static_cast<double>(info->totalBlocks * info->blockSize) / kGigabyte;
   const double totalFree = static_cast<double>(info->freeBlocks * info->blockSize) / kGigabyte;
-  if (!parseSwitches(argument(options)).noMessage) {
+  if (!parseSwitches(textArgument(options)).noMessage) {
     const std::string text =
         message(text::kVolume64, {rootText, hostText(info->label), hostText(info->fileSystem), longNames(*info),
                                   groupedDecimal3(caller), groupedDecimal3(totalFree), groupedDecimal3(total)});

@@ -12,7 +12,7 @@ const std::string& inCp932(std::string_view utf8) {
   static std::map<std::string, std::string, std::less<>> converted;
   auto it = converted.find(utf8);
   if (it == converted.end()) {
-    std::string value = brimble::utf8ToCp932(utf8).value_or(std::string(utf8));
+    std::string value = brimble::utf8ToCp932OrUnchanged(utf8);
     it = converted.emplace(std::string(utf8), std::move(value)).first;
   }
   return it->second;

@@ -48,7 +48,7 @@ std::string currentDirectoryText() {
     buffer.resize(buffer.size() * 2);
   }
   std::string native(buffer.data());
-  std::string text = brimble::utf8ToCp932(native).value_or(native);
+  std::string text = brimble::utf8ToCp932OrUnchanged(native);
   // The host writes the current directory followed by `\`; the root
   // already ends in a separator (a trail byte 0x5C is none).
   const std::size_t last = findLastSeparator(text);

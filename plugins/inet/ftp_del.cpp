@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "plugins/inet/ftp_calls.h"
+#include "plugins/inet/ftp_item_steps.h"
 
 namespace netora {
 namespace {
@@ -9,12 +10,8 @@ namespace {
 // The named directory itself must list something (else "no match"); empty
 // subdirectories below it are removed like any other.
 int32_t deleteTree(FtpSession& session, const std::string& dir, int depth = 0) {
-  if (depth > kMaxTreeDepth) return kFtpListing;
   std::vector<ListingEntry> entries;
-  const ListStatus status = session.list(dir, entries);
-  if (status == ListStatus::Failed) return kFtpNoMatch;
-  if (status == ListStatus::Broken) return kFtpListing;
-  if (depth == 0 && entries.empty()) return kFtpNoMatch;
+  if (const int32_t listed = listTreeLevel(session, dir, depth, entries); listed != kFtpOk) return listed;
   for (const ListingEntry& entry : entries) {
     if (!isSafeEntryName(entry.name)) continue;
     const std::string path = dir + entry.name;
@@ -35,20 +32,10 @@ int32_t deleteItem(const FtpCall& call, const FtpItem& item) {
   switch (item.kind) {
     case ItemKind::File:
       return session.command("DELE " + item.text) ? kFtpOk : kFtpTransfer;
-    case ItemKind::Pattern: {
-      std::vector<ListingEntry> entries;
-      const ListStatus status = session.list(item.prefix, entries);
-      if (status == ListStatus::Failed) return kFtpNoMatch;
-      if (status == ListStatus::Broken) return kFtpListing;
-      bool matched = false;
-      for (const ListingEntry& entry : entries) {
-        if (!wildcardMatch(item.name, entry.name)) continue;
-        matched = true;
-        if (entry.directory || !isSafeEntryName(entry.name)) continue;
-        if (!session.command("DELE " + item.prefix + entry.name)) return kFtpTransfer;
-      }
-      return matched ? kFtpOk : kFtpNoMatch;
-    }
+    case ItemKind::Pattern:
+      return forEachMatchingFile(session, item, [&](const std::string& name) {
+        return session.command("DELE " + item.prefix + name);
+      });
     case ItemKind::Directory: {
       const std::string dir = item.prefix + item.name;
       const int32_t code = deleteTree(session, dir + "/");
@@ -66,26 +53,13 @@ int32_t ftpDel(const FtpCall& call, std::string_view serverFiles, const ConfirmD
   bool declined = false;
   const std::vector<FtpItem> items = splitItems(serverFiles);
   for (const FtpItem& item : items) {
-    LogEntry entry;
-    entry.operation = "FTP_DEL  ";
-    entry.flag = call.flag;
-    entry.fields = {{"HOST       ", withoutPassword(call.login.server)},
-                    {"ProxyServer", withoutPassword(call.login.proxy)},
-                    {"User       ", call.login.user},
-                    {"Delete_File", item.text}};
     if (call.flag != 0 && confirm && !confirm(call.login.server, item)) {
       declined = true;
-      entry.time = localNow();
-      entry.outcome = Outcome::Declined;
-      entry.code = kFtpDeclinedCode;
-      log.record(entry);
+      recordItem(log, "FTP_DEL  ", call, kFtpDeclinedCode, {{"Delete_File", item.text}});
       continue;
     }
     const int32_t code = deleteItem(call, item);
-    entry.time = localNow();
-    entry.outcome = code == kFtpOk ? Outcome::Success : Outcome::Failure;
-    entry.code = code;
-    log.record(entry);
+    recordItem(log, "FTP_DEL  ", call, code, {{"Delete_File", item.text}});
     if (code != kFtpOk) return code + (declined ? kFtpDeclined : 0);
   }
   return declined ? kFtpDeclined : kFtpOk;

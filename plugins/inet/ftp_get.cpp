@@ -1,6 +1,7 @@
 #include <vector>
 
 #include "plugins/inet/ftp_calls.h"
+#include "plugins/inet/ftp_item_steps.h"
 #include "plugins/inet/local_path.h"
 
 namespace netora {
@@ -12,12 +13,8 @@ namespace {
 // it is simply created, so one empty folder does not fail a whole tree.
 int32_t getTree(FtpSession& session, const std::string& serverDir, const std::string& localDir,
                 bool ascii, int depth = 0) {
-  if (depth > kMaxTreeDepth) return kFtpListing;
   std::vector<ListingEntry> entries;
-  const ListStatus status = session.list(serverDir, entries);
-  if (status == ListStatus::Failed) return kFtpNoMatch;
-  if (status == ListStatus::Broken) return kFtpListing;
-  if (depth == 0 && entries.empty()) return kFtpNoMatch;
+  if (const int32_t listed = listTreeLevel(session, serverDir, depth, entries); listed != kFtpOk) return listed;
   for (const ListingEntry& entry : entries) {
     if (!isSafeEntryName(entry.name)) continue;  // never outside localDir
     const std::string local = localDir + toLocalName(entry.name);
@@ -40,22 +37,10 @@ int32_t getItem(const FtpCall& call, const FtpItem& item, const std::string& loc
     case ItemKind::File:
       return session.download(item.text, localDir + toLocalName(item.name), ascii) ? kFtpOk
                                                                                   : kFtpTransfer;
-    case ItemKind::Pattern: {
-      std::vector<ListingEntry> entries;
-      const ListStatus status = session.list(item.prefix, entries);
-      if (status == ListStatus::Failed) return kFtpNoMatch;
-      if (status == ListStatus::Broken) return kFtpListing;
-      bool matched = false;
-      for (const ListingEntry& entry : entries) {
-        if (!wildcardMatch(item.name, entry.name)) continue;
-        matched = true;
-        if (entry.directory || !isSafeEntryName(entry.name)) continue;
-        if (!session.download(item.prefix + entry.name, localDir + toLocalName(entry.name), ascii)) {
-          return kFtpTransfer;
-        }
-      }
-      return matched ? kFtpOk : kFtpNoMatch;
-    }
+    case ItemKind::Pattern:
+      return forEachMatchingFile(session, item, [&](const std::string& name) {
+        return session.download(item.prefix + name, localDir + toLocalName(name), ascii);
+      });
     case ItemKind::Directory: {
       const std::string local = localDir + toLocalName(item.name) + "/";
       if (!createDirectories(local)) return kFtpTransfer;
@@ -75,18 +60,7 @@ int32_t ftpGet(const FtpCall& call, std::string_view localDirArg, std::string_vi
   const std::vector<FtpItem> items = splitItems(serverFiles);
   for (const FtpItem& item : items) {
     const int32_t code = getItem(call, item, localDisk);
-    LogEntry entry;
-    entry.operation = "FTP_GET  ";
-    entry.time = localNow();
-    entry.flag = call.flag;
-    entry.outcome = code == kFtpOk ? Outcome::Success : Outcome::Failure;
-    entry.code = code;
-    entry.fields = {{"HOST       ", withoutPassword(call.login.server)},
-                    {"ProxyServer", withoutPassword(call.login.proxy)},
-                    {"User       ", call.login.user},
-                    {"Local_Dir  ", localDir},
-                    {"Server_File", item.text}};
-    log.record(entry);
+    recordItem(log, "FTP_GET  ", call, code, {{"Local_Dir  ", localDir}, {"Server_File", item.text}});
     if (code != kFtpOk) return code;
   }
   return kFtpOk;

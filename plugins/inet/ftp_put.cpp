@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "plugins/inet/ftp_calls.h"
+#include "plugins/inet/ftp_item_steps.h"
 #include "plugins/inet/local_path.h"
 
 namespace netora {
@@ -46,9 +47,7 @@ int32_t putTree(FtpSession& session, const std::string& localDir, const std::str
                 bool ascii, int depth = 0) {
   if (depth > kMaxTreeDepth) return kFtpListing;
   std::vector<LocalEntry> entries;
-  const ListStatus status = listLocal(localDir, entries);
-  if (status == ListStatus::Failed) return kFtpNoMatch;
-  if (status == ListStatus::Broken) return kFtpListing;
+  if (const int32_t listed = listingResult(listLocal(localDir, entries)); listed != kFtpOk) return listed;
   for (const LocalEntry& entry : entries) {
     const std::string server = serverDir + toHostName(entry.name);
     if (entry.directory) {
@@ -71,9 +70,7 @@ int32_t putItem(FtpSession& session, const FtpItem& item, const std::string& bas
     case ItemKind::Pattern: {
       std::vector<LocalEntry> entries;
       const std::string dir = toLocalPath(item.prefix);
-      const ListStatus status = listLocal(dir, entries);
-      if (status == ListStatus::Failed) return kFtpNoMatch;
-      if (status == ListStatus::Broken) return kFtpListing;
+      if (const int32_t listed = listingResult(listLocal(dir, entries)); listed != kFtpOk) return listed;
       bool matched = false;
       for (const LocalEntry& entry : entries) {
         const std::string hostName = toHostName(entry.name);
@@ -121,18 +118,7 @@ int32_t ftpPut(const FtpCall& call, std::string_view localFiles, std::string_vie
   const std::string serverDir = prepareDirectory(serverDirArg);
   const bool ascii = call.flag != 0;
   auto record = [&](const std::string& item, int32_t code) {
-    LogEntry entry;
-    entry.operation = "FTP_PUT  ";
-    entry.time = localNow();
-    entry.flag = call.flag;
-    entry.outcome = code == kFtpOk ? Outcome::Success : Outcome::Failure;
-    entry.code = code;
-    entry.fields = {{"HOST       ", withoutPassword(call.login.server)},
-                    {"ProxyServer", withoutPassword(call.login.proxy)},
-                    {"User       ", call.login.user},
-                    {"Local_File ", item},
-                    {"Server_Dir ", serverDir}};
-    log.record(entry);
+    recordItem(log, "FTP_PUT  ", call, code, {{"Local_File ", item}, {"Server_Dir ", serverDir}});
   };
 
   FtpSession session(call.login, "NETORA_FTP_PUT");

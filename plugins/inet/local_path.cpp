@@ -58,8 +58,7 @@ std::string toLocalName(std::string_view hostName) {
 }
 
 std::string toHostName(std::string_view diskName) {
-  if (auto cp932 = brimble::utf8ToCp932(diskName)) return *cp932;
-  return std::string(diskName);
+  return brimble::utf8ToCp932OrUnchanged(diskName);
 }
 
 bool createDirectories(const std::string& dir) {

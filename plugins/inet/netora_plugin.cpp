@@ -4,6 +4,7 @@
 #include <string>
 
 #include "plugins/bind/bind_table.h"
+#include "plugins/bind/host_args.h"
 #include "plugins/bind/host_ui.h"
 #include "plugins/bind/text_cp932.h"
 #include "plugins/inet/call_log.h"
@@ -13,28 +14,27 @@
 
 namespace {
 
-std::string arg(const char* text) { return text != nullptr ? std::string(text) : std::string(); }
-int32_t arg(const int32_t* number) { return number != nullptr ? *number : 0; }
+using brimble::numberArgument;
+using brimble::textArgument;
 
 netora::FtpCall ftpCall(const char* server, const char* user, const char* password, const char* proxy,
                         const int32_t* flag) {
   netora::FtpCall call;
-  call.login = {arg(server), arg(user), arg(password), arg(proxy)};
-  call.flag = arg(flag);
+  call.login = {std::string(textArgument(server)), std::string(textArgument(user)),
+                std::string(textArgument(password)), std::string(textArgument(proxy))};
+  call.flag = numberArgument(flag);
   return call;
 }
 
-std::string cp932(const char* utf8) { return brimble::utf8ToCp932(utf8).value_or(utf8); }
-
 // The confirmation box of ftp_del; true for OK.
 bool confirmDelete(const std::string& server, const netora::FtpItem& item) {
-  std::string text = cp932(item.kind == netora::ItemKind::Directory
-                               ? " 下記のディレクトリ内のファイルを全て削除します。\n\n【ホスト名】"
-                               : " 下記のファイルを削除します。\n\n【ホスト名】");
+  std::string text = brimble::utf8ToCp932OrUnchanged(
+      item.kind == netora::ItemKind::Directory ? " 下記のディレクトリ内のファイルを全て削除します。\n\n【ホスト名】"
+                                               : " 下記のファイルを削除します。\n\n【ホスト名】");
   text += server;
   text += "\n   ";
   text += item.text;
-  return brimble::ask(text, cp932("ＦＴＰファイル削除"), brimble::Icon::Warning,
+  return brimble::ask(text, brimble::utf8ToCp932OrUnchanged("ＦＴＰファイル削除"), brimble::Icon::Warning,
                       brimble::Buttons::OkCancel, brimble::Answer::Ok) == brimble::Answer::Ok;
 }
 
@@ -50,7 +50,8 @@ extern "C" {
 
 BRIMBLE_EXPORT void http_call(char* url, char* proxy, char* postData, char* localPath, char* textOut,
                               int32_t* resultOut) {
-  const std::string urlText = arg(url), proxyText = arg(proxy), post = arg(postData), local = arg(localPath);
+  const std::string urlText(textArgument(url)), proxyText(textArgument(proxy)), post(textArgument(postData)),
+      local(textArgument(localPath));
   const netora::HttpOutcome outcome = netora::httpCall(urlText, proxyText, post, local);
 
   netora::LogEntry entry;
@@ -75,34 +76,35 @@ BRIMBLE_EXPORT void http_call(char* url, char* proxy, char* postData, char* loca
 }
 
 BRIMBLE_EXPORT char* rep_amp(char* text) {
-  const std::string out = netora::repAmp(arg(text));
+  const std::string out = netora::repAmp(textArgument(text));
   std::memcpy(g_repAmpOutput, out.c_str(), out.size() + 1);
   return g_repAmpOutput;
 }
 
 BRIMBLE_EXPORT int32_t* ftp_get(char* server, char* user, char* password, char* proxy, char* localDir,
                                 char* serverFiles, int32_t* flag) {
-  g_ftpGetResult = netora::ftpGet(ftpCall(server, user, password, proxy, flag), arg(localDir),
-                                  arg(serverFiles), netora::moduleLog());
+  g_ftpGetResult = netora::ftpGet(ftpCall(server, user, password, proxy, flag), textArgument(localDir),
+                                  textArgument(serverFiles), netora::moduleLog());
   return &g_ftpGetResult;
 }
 
 BRIMBLE_EXPORT int32_t* ftp_put(char* server, char* user, char* password, char* proxy, char* localFiles,
                                 char* serverDir, int32_t* flag) {
-  g_ftpPutResult = netora::ftpPut(ftpCall(server, user, password, proxy, flag), arg(localFiles),
-                                  arg(serverDir), netora::moduleLog());
+  g_ftpPutResult = netora::ftpPut(ftpCall(server, user, password, proxy, flag), textArgument(localFiles),
+                                  textArgument(serverDir), netora::moduleLog());
   return &g_ftpPutResult;
 }
 
 BRIMBLE_EXPORT int32_t* ftp_del(char* server, char* user, char* password, char* proxy, char* serverFiles,
                                 int32_t* flag) {
-  g_ftpDelResult = netora::ftpDel(ftpCall(server, user, password, proxy, flag), arg(serverFiles),
+  g_ftpDelResult = netora::ftpDel(ftpCall(server, user, password, proxy, flag), textArgument(serverFiles),
                                   &confirmDelete, netora::moduleLog());
   return &g_ftpDelResult;
 }
 
 BRIMBLE_EXPORT int32_t* log_on(char* logFile, int32_t* append, int32_t* flags) {
-  g_logOnResult = netora::moduleLog().open(arg(logFile), arg(append) != 0, arg(flags));
+  g_logOnResult =
+      netora::moduleLog().open(textArgument(logFile), numberArgument(append) != 0, numberArgument(flags));
   return &g_logOnResult;
 }
 

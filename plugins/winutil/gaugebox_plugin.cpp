@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "plugins/bind/bind_table.h"
+#include "plugins/bind/host_args.h"
 #include "plugins/winutil/gauge_window.h"
 #include "plugins/winutil/host_text.h"
 
@@ -18,7 +19,7 @@ int32_t g_openResult = 1;
 int32_t g_closeResult = 1;
 int32_t g_setPosResult = 1;
 
-int32_t value(const int32_t* p) { return p != nullptr ? *p : 0; }
+using brimble::numberArgument;
 
 // The bar's range is 16 bits wide.
 int barRange(int32_t maximum) { return static_cast<int>(static_cast<uint32_t>(maximum) & 0xFFFFu); }
@@ -53,10 +54,10 @@ extern "C" {
 
 BRIMBLE_EXPORT int32_t* udf_Open(int32_t* owner, char* caption, char* first, char* second, int32_t* maximum) {
   g_openResult = 1;
-  g_maximum = value(maximum);
+  g_maximum = numberArgument(maximum);
   if (g_window) return &g_openResult;
   if (!haveApplication()) return &g_openResult;
-  auto* window = new gaugebox::GaugeWindow(ownerFor(value(owner)));
+  auto* window = new gaugebox::GaugeWindow(ownerFor(numberArgument(owner)));
   window->setWindowTitle(winutil::fromHost(caption));
   window->setTexts(winutil::fromHost(first), winutil::fromHost(second));
   window->setRange(barRange(g_maximum));
@@ -72,7 +73,7 @@ BRIMBLE_EXPORT int32_t* udf_SetPos(char* first, char* second, int32_t* position)
   g_setPosResult = 1;
   if (g_window) {
     g_window->setTexts(winutil::fromHost(first), winutil::fromHost(second));
-    g_window->setPosition(value(position));
+    g_window->setPosition(numberArgument(position));
     g_setPosResult = 0;
   }
   return &g_setPosResult;

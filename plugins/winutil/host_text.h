@@ -13,6 +13,6 @@ inline QString fromHost(const char* cp932) {
 }
 
 // A UTF-8 literal of our own as CP932 for the host-UI layer.
-inline std::string toHost(const char* utf8) { return brimble::utf8ToCp932(utf8).value_or(utf8); }
+inline std::string toHost(const char* utf8) { return brimble::utf8ToCp932OrUnchanged(utf8); }
 
 }  // namespace winutil

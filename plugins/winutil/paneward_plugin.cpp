@@ -11,6 +11,7 @@
 #include <cstdint>
 
 #include "plugins/bind/bind_table.h"
+#include "plugins/bind/host_args.h"
 #include "plugins/bind/host_ui.h"
 #include "plugins/winutil/host_text.h"
 #include "plugins/winutil/host_windows.h"
@@ -19,7 +20,7 @@ namespace {
 
 using namespace paneward;
 
-int32_t value(const int32_t* p) { return p != nullptr ? *p : 0; }
+using brimble::numberArgument;
 
 void parameterError(const char* utf8) {
   brimble::showMessage(winutil::toHost(utf8), "Error", brimble::Icon::None);
@@ -79,15 +80,15 @@ void setDisabled(int32_t handle, bool disabled) {
 extern "C" {
 
 BRIMBLE_EXPORT void Show_Max(int32_t* which) {
-  forWhich(value(which), [](QWidget* w) { w->showMaximized(); });
+  forWhich(numberArgument(which), [](QWidget* w) { w->showMaximized(); });
 }
 
 BRIMBLE_EXPORT void Show_Min(int32_t* which) {
-  forWhich(value(which), [](QWidget* w) { w->showMinimized(); });
+  forWhich(numberArgument(which), [](QWidget* w) { w->showMinimized(); });
 }
 
 BRIMBLE_EXPORT void Show_Res(int32_t* which) {
-  forWhich(value(which), [](QWidget* w) { w->showNormal(); });
+  forWhich(numberArgument(which), [](QWidget* w) { w->showNormal(); });
 }
 
 BRIMBLE_EXPORT void Show_Hid() {
@@ -101,25 +102,26 @@ BRIMBLE_EXPORT void Bwin_Mov(int32_t* left, int32_t* top, int32_t* width, int32_
   if (frame == nullptr) return;
   // The rectangle is the outer one, title bar and borders included.
   const QSize extra = frame->frameGeometry().size() - frame->geometry().size();
-  frame->move(value(left), value(top));
-  frame->resize(std::max(0, value(width) - extra.width()), std::max(0, value(height) - extra.height()));
+  frame->move(numberArgument(left), numberArgument(top));
+  frame->resize(std::max(0, numberArgument(width) - extra.width()),
+                std::max(0, numberArgument(height) - extra.height()));
   frame->update();
 }
 
 BRIMBLE_EXPORT void Set_Titl(int32_t* which, char* caption) {
-  if (QWidget* window = chosenWindow(value(which))) window->setWindowTitle(winutil::fromHost(caption));
+  if (QWidget* window = chosenWindow(numberArgument(which))) window->setWindowTitle(winutil::fromHost(caption));
 }
 
 BRIMBLE_EXPORT void No_Title(int32_t* which) {
-  if (QWidget* window = chosenWindow(value(which))) setTitleBits(window, titleBitsOf(window) & ~kTitleBits);
+  if (QWidget* window = chosenWindow(numberArgument(which))) setTitleBits(window, titleBitsOf(window) & ~kTitleBits);
 }
 
 BRIMBLE_EXPORT void Re_Title(int32_t* which) {
-  if (QWidget* window = chosenWindow(value(which))) setTitleBits(window, titleBitsOf(window) | kTitleBits);
+  if (QWidget* window = chosenWindow(numberArgument(which))) setTitleBits(window, titleBitsOf(window) | kTitleBits);
 }
 
 BRIMBLE_EXPORT void No_Sysmn(int32_t* which) {
-  if (QWidget* window = chosenWindow(value(which))) setTitleBits(window, titleBitsOf(window) & ~kSysMenu);
+  if (QWidget* window = chosenWindow(numberArgument(which))) setTitleBits(window, titleBitsOf(window) & ~kSysMenu);
 }
 
 BRIMBLE_EXPORT void Set_Stat(char* text) {
@@ -137,7 +139,7 @@ BRIMBLE_EXPORT void Set_Stat(char* text) {
 
 BRIMBLE_EXPORT void Set_SWin(int32_t* drawingType, char* text) {
   constexpr uint32_t kAllowed = 0x0100 | 0x0200 | 0x0400 | 0x1000;
-  const auto type = static_cast<uint32_t>(value(drawingType));
+  const auto type = static_cast<uint32_t>(numberArgument(drawingType));
   if ((type & ~kAllowed) != 0) {
     parameterError(kExtraBits);
     return;
@@ -154,7 +156,7 @@ BRIMBLE_EXPORT void Set_SWin(int32_t* drawingType, char* text) {
 BRIMBLE_EXPORT void Btn_Mlti() { restyleButtons(kAlignmentBits, kMultiLine); }
 
 BRIMBLE_EXPORT void Btn_TPos(int32_t* alignment) {
-  const auto bits = static_cast<uint32_t>(value(alignment));
+  const auto bits = static_cast<uint32_t>(numberArgument(alignment));
   if ((bits & ~kAlignmentBits) != 0) {
     parameterError(kExtraBits);
     return;
@@ -166,9 +168,9 @@ BRIMBLE_EXPORT void Btn_TPos(int32_t* alignment) {
   restyleButtons(kAlignmentBits, bits);
 }
 
-BRIMBLE_EXPORT void Win_Disb(int32_t* handle) { setDisabled(value(handle), true); }
+BRIMBLE_EXPORT void Win_Disb(int32_t* handle) { setDisabled(numberArgument(handle), true); }
 
-BRIMBLE_EXPORT void Win_Enab(int32_t* handle) { setDisabled(value(handle), false); }
+BRIMBLE_EXPORT void Win_Enab(int32_t* handle) { setDisabled(numberArgument(handle), false); }
 
 BRIMBLE_EXPORT void No_DMenu() {
   QWidget* frame = hostFrame();

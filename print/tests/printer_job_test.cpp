@@ -47,6 +47,18 @@ TEST(PrinterJobSettings, FromDevMode) {
   EXPECT_EQ(option(s, "print-color-mode"), "monochrome");
 }
 
+TEST(PrinterJobSettings, PaperOfTheFormsOwnSizeIsACustomMedia) {
+  platform::DevModeFields f;
+  f.fields = dm::kOrientation | dm::kPaperSize | dm::kPaperLength | dm::kPaperWidth;
+  f.orientation = dm::kLandscape;  // the media stays portrait; orientation is its own
+  f.paperSize = 256;               // a size of the user's
+  f.paperWidth = 2159;
+  f.paperLength = 1397;
+  const PrinterJobSettings s = jobSettingsFromDevMode("p", platform::makeDevMode(f));
+  EXPECT_EQ(option(s, "media"), "Custom.215.9x139.7mm");
+  EXPECT_TRUE(s.landscape);
+}
+
 TEST(PrinterJobSettings, UnsetOrOddFieldsKeepDefaults) {
   struct Case {
     std::vector<uint8_t> block;

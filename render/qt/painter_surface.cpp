@@ -128,7 +128,34 @@ const ScaledFont& PainterSurfaceImpl<Base>::font() {
 }
 
 template <class Base>
+bool PainterSurfaceImpl<Base>::appendFill(const QRectF& device, const Brush& brush, RasterOp op) {
+  if (!geometry_.vector || brush.style != Brush::Style::Solid) return false;
+  // Nothing to draw; AND with white leaves the page as it is.
+  if (device.isEmpty() || (op == RasterOp::And && brush.color == Color::white())) return true;
+  if (!run_.glyphs.isEmpty()) flushText();
+  if (!fills_.rects.isEmpty() && !(fills_.color == brush.color)) flushFills();
+  fills_.color = brush.color;
+  fills_.rects.append(device);
+  return true;
+}
+
+template <class Base>
+void PainterSurfaceImpl<Base>::flushFills() {
+  if (fills_.rects.isEmpty()) return;
+  if (transformed_) {
+    painter_->setTransform(base_);
+    transformed_ = false;
+  }
+  painter_->setPen(Qt::NoPen);
+  painter_->setBrush(toQColor(fills_.color));
+  painter_->drawRects(fills_.rects.constData(), static_cast<int>(fills_.rects.size()));
+  painter_->setBrush(Qt::NoBrush);
+  fills_.rects.clear();
+}
+
+template <class Base>
 void PainterSurfaceImpl<Base>::flushText() {
+  flushFills();
   if (run_.glyphs.isEmpty()) return;
   QGlyphRun glyphs;
   glyphs.setRawFont(run_.font->raw);
@@ -157,6 +184,7 @@ bool PainterSurfaceImpl<Base>::appendToRun(QPointF device, double dx, double bas
     glyphs[i] = f.glyph(text[i].unicode());
     if (glyphs[i] == 0) return false;  // another face must supply it
   }
+  flushFills();
   if (run_.font != font_ || !(run_.color == textColor_) || run_.glyphs.size() >= 8192) {
     flushText();
     run_.font = font_;
@@ -427,6 +455,7 @@ void PainterSurfaceImpl<Base>::pie(const Rect& r, Point start, Point end) {
 
 template <class Base>
 void PainterSurfaceImpl<Base>::fillRect(const Rect& r, const Brush& brush, RasterOp op) {
+  if (appendFill(toDevice(r), brush, op)) return;
   QPainterPath path;
   path.addRect(toDevice(r));
   fillPath(path, brush, op);
@@ -434,8 +463,10 @@ void PainterSurfaceImpl<Base>::fillRect(const Rect& r, const Brush& brush, Raste
 
 template <class Base>
 bool PainterSurfaceImpl<Base>::fillRectF(const RectF& r, const Brush& brush, RasterOp op) {
+  const QRectF device = QRectF(toDevice(r.left, r.top), toDevice(r.right, r.bottom)).normalized();
+  if (appendFill(device, brush, op)) return true;
   QPainterPath path;
-  path.addRect(QRectF(toDevice(r.left, r.top), toDevice(r.right, r.bottom)).normalized());
+  path.addRect(device);
   fillPath(path, brush, op);
   return true;
 }

@@ -80,7 +80,13 @@ class PainterSurfaceImpl : public Base {
   // per font and colour, and drawn when anything else is drawn; on PDF
   // this makes one text object of a line instead of one per character.
   bool appendToRun(QPointF device, double dx, double baseline, const QString& text);
+  // Draws the collected characters and rectangles.
   void flushText();
+  // Solid fills in a row on a vector device are collected the same way
+  // and drawn as one set of rectangles: a barcode becomes one path
+  // instead of one filled path, with its colour set, per module.
+  bool appendFill(const QRectF& device, const Brush& brush, RasterOp op);
+  void flushFills();
   QPen qtPen() const;
   // Paints `path` (device pixels) with a brush, honouring opaque patterns
   // and the raster operation.
@@ -102,6 +108,11 @@ class PainterSurfaceImpl : public Base {
     QList<QPointF> positions;
   };
   PendingRun run_;
+  struct PendingFills {
+    Color color;
+    QList<QRectF> rects;  // device pixels
+  };
+  PendingFills fills_;
   FontSpec fontSpec_;
   std::shared_ptr<const ScaledFont> font_;
   unsigned textAlign_ = kAlignLeft | kAlignTop;

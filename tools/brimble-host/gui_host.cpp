@@ -31,7 +31,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <deque>
 #include <map>
 #include <memory>
 #include <string>
@@ -39,8 +38,8 @@
 
 #include "plugins/bind/bind_client.h"
 #include "plugins/bind/host_ui_hook.h"
-#include "plugins/bind/text_cp932.h"
 #include "tools/brimble-host/host_commands.h"
+#include "tools/brimble-host/host_console.h"
 
 namespace brimble::host {
 namespace {
@@ -71,46 +70,6 @@ const char kGuiUsage[] =
     "  --state          print the state after a one-shot call\n"
     "  --stay           keep running after the input ends, until the window closes\n"
     "Without a display (no DISPLAY or WAYLAND_DISPLAY) it draws off screen.\n";
-
-std::deque<int> g_answers;
-
-int printingHook(void*, const BrimbleUiEvent* event) {
-  const std::string text = cp932ToUtf8Lossy(event->text ? event->text : "");
-  const std::string caption = cp932ToUtf8Lossy(event->caption ? event->caption : "");
-  if (event->kind == BRIMBLE_UI_MESSAGE) {
-    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-  } else if (event->kind == BRIMBLE_UI_QUESTION) {
-    int answer = event->defaultAnswer;
-    if (!g_answers.empty()) {
-      answer = g_answers.front();
-      g_answers.pop_front();
-    }
-    const char* word = answer == BRIMBLE_ANSWER_YES ? "Yes"
-                       : answer == BRIMBLE_ANSWER_NO ? "No"
-                       : answer == BRIMBLE_ANSWER_OK ? "OK"
-                                                     : "Cancel";
-    std::fprintf(stderr, "[%s] %s -> %s\n", caption.c_str(), text.c_str(), word);
-    std::fflush(stderr);
-    return answer;
-  }
-  std::fflush(stderr);
-  return 0;
-}
-
-bool parseAnswerList(const std::string& list) {
-  std::size_t start = 0;
-  for (;;) {
-    const std::size_t comma = list.find(',', start);
-    const std::string word = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-    if (word == "yes") g_answers.push_back(BRIMBLE_ANSWER_YES);
-    else if (word == "no") g_answers.push_back(BRIMBLE_ANSWER_NO);
-    else if (word == "ok") g_answers.push_back(BRIMBLE_ANSWER_OK);
-    else if (word == "cancel") g_answers.push_back(BRIMBLE_ANSWER_CANCEL);
-    else return false;
-    if (comma == std::string::npos) return true;
-    start = comma + 1;
-  }
-}
 
 // Splits a command line into words; double quotes group, "" inside quotes
 // is one quote.
@@ -258,7 +217,8 @@ QJsonObject stateJson(QMainWindow* frame) {
 
 class GuiHost {
  public:
-  GuiHost(CallOptions options, QMainWindow* frame) : options_(options), frame_(frame) {}
+  GuiHost(CallOptions options, Answers& answers, QMainWindow* frame)
+      : options_(options), answers_(answers), frame_(frame) {}
 
   // Runs one command line; false when it asks to end.
   bool execute(const std::string& line) {
@@ -284,13 +244,7 @@ class GuiHost {
   bool call(const std::string& path, const std::string& function, const std::vector<std::string>& args) {
     const PluginLibrary* library = load(path);
     if (library == nullptr) return false;
-    std::string out, error;
-    const bool ok = callFunction(library->table(), function, args, options_, out, error);
-    if (!ok) {
-      std::fprintf(stderr, "brimble-host: %s\n", error.c_str());
-    } else {
-      std::fputs(out.c_str(), stdout);
-    }
+    const bool ok = callAndPrint(library->table(), function, args, options_);
     QCoreApplication::processEvents();
     std::fflush(stdout);
     return ok;
@@ -317,12 +271,13 @@ class GuiHost {
     auto library = std::make_unique<PluginLibrary>(std::move(std::get<PluginLibrary>(opened)));
     if (!useBoxes) {
       auto setHook = reinterpret_cast<BrimbleSetUiHookFunction>(library->symbol("brimble_set_ui_hook"));
-      if (setHook != nullptr) setHook(&printingHook, nullptr);
+      if (setHook != nullptr) setHook(&answeringHook, &answers_);
     }
     return libraries_.emplace(path, std::move(library)).first->second.get();
   }
 
   CallOptions options_;
+  Answers& answers_;
   QMainWindow* frame_;
   std::map<std::string, std::unique_ptr<PluginLibrary>> libraries_;
 };
@@ -338,27 +293,15 @@ void closeAll() {
 
 int runGuiHost(int argc, char** argv) {
   CallOptions options;
+  Answers answers;  // outlives the libraries, whose hooks answer from it
   bool boxes = false, printState = false, stay = false;
   int i = 1;
   for (; i < argc && std::strncmp(argv[i], "--", 2) == 0; ++i) {
     const std::string option = argv[i];
-    if (option == "--gui") {
-    } else if (option.rfind("--alpha-size=", 0) == 0) {
-      char* end = nullptr;
-      const unsigned long size = std::strtoul(option.c_str() + 13, &end, 10);
-      if (*end != '\0' || size < 2 || size > (1u << 24)) {
-        std::fprintf(stderr, "brimble-host: bad alpha size: %s\n", option.c_str() + 13);
-        return 2;
-      }
-      options.alphaSize = size;
-    } else if (option == "--cp932-args") {
-      options.argumentsAreCp932 = true;
-    } else if (option.rfind("--answer=", 0) == 0) {
-      if (!parseAnswerList(option.substr(9))) {
-        std::fprintf(stderr, "brimble-host: bad answer list: %s\n", option.c_str() + 9);
-        return 2;
-      }
-    } else if (option == "--boxes") {
+    const SharedOption shared = takeSharedOption(option, options, answers);
+    if (shared == SharedOption::Bad) return 2;
+    if (shared == SharedOption::Taken || option == "--gui") continue;
+    if (option == "--boxes") {
       boxes = true;
     } else if (option == "--state") {
       printState = true;
@@ -395,7 +338,7 @@ int runGuiHost(int argc, char** argv) {
   frame->raise();
   QCoreApplication::processEvents();
 
-  GuiHost host(options, frame);
+  GuiHost host(options, answers, frame);
   host.useBoxes = boxes;
 
   if (i < argc) {

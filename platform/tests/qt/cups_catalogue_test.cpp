@@ -1,4 +1,4 @@
-// The Qt catalogue against a CUPS scheduler of the test's own with two
+// The catalogue against a CUPS scheduler of the test's own with two
 // queues whose PPDs give A4 and JIS B5 pages with known margins.
 #include <gtest/gtest.h>
 
@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/devmode.h"
-#include "platform/qt/qt_printer_catalogue.h"
+#include "platform/qt/cups_printer_catalogue.h"
 #include "private_cupsd.h"
 
 namespace tabulon::platform {
@@ -61,7 +61,7 @@ class CupsCatalogueTest : public ::testing::Test {
 };
 
 TEST_F(CupsCatalogueTest, ListsTheQueuesBesideThePdfPrinter) {
-  QtPrinterCatalogue catalogue;
+  CupsPrinterCatalogue catalogue;
   std::vector<std::string> names = catalogue.printerNames();
   std::sort(names.begin(), names.end());
   EXPECT_EQ(names, (std::vector<std::string>{"Office-A4", "PDF", "Slips-B5"}));
@@ -70,7 +70,7 @@ TEST_F(CupsCatalogueTest, ListsTheQueuesBesideThePdfPrinter) {
 }
 
 TEST_F(CupsCatalogueTest, PageGeometryFollowsThePpdAndTheDeviceSettings) {
-  QtPrinterCatalogue catalogue;
+  CupsPrinterCatalogue catalogue;
   // Printer default: B5 (182 x 257 mm, 516 x 729 points).
   const auto b5 = catalogue.pageGeometry("Slips-B5", {});
   ASSERT_TRUE(b5);

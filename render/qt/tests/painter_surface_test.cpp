@@ -4,6 +4,7 @@
 
 #include <QBuffer>
 #include <QPdfWriter>
+#include <QRegularExpression>
 
 #include "render/qt/painter_surface.h"
 #include "render/qt/shading_patterns.h"
@@ -242,6 +243,19 @@ TEST(PainterSurface, FractionalFillKeepsItsEdges) {
 // On a PDF, fractional fills stay vector rectangles: the file holds no
 // image, while a stretched bitmap on the same page would make one.
 TEST(PainterSurface, FractionalFillOnPdfIsNoImage) {
+  // The page content of a PDF (its deflated streams).
+  auto content = [](const QByteArray& pdf) {
+    QByteArray text;
+    for (qsizetype at = 0; (at = pdf.indexOf("stream\n", at)) >= 0;) {
+      at += 7;
+      const qsizetype end = pdf.indexOf("endstream", at);
+      if (end < 0) break;
+      const QByteArray hint("\x00\x10\x00\x00", 4);  // qUncompress wants a size hint first
+      text += qUncompress(hint + pdf.mid(at, end - at));  // empty for an image's stream
+      at = end + 9;
+    }
+    return text;
+  };
   auto pdfBytes = [](bool withBitmap) {
     QByteArray bytes;
     QBuffer buffer(&bytes);
@@ -260,18 +274,17 @@ TEST(PainterSurface, FractionalFillOnPdfIsNoImage) {
   const QByteArray rectangles = pdfBytes(false);
   ASSERT_FALSE(rectangles.isEmpty());
   EXPECT_FALSE(rectangles.contains("/Subtype /Image"));
-  // The page's content (deflated streams) holds one filled path a module.
-  QByteArray content;
-  for (qsizetype at = 0; (at = rectangles.indexOf("stream\n", at)) >= 0;) {
-    at += 7;
-    const qsizetype end = rectangles.indexOf("endstream", at);
-    if (end < 0) break;
-    const QByteArray hint("\x00\x10\x00\x00", 4);  // qUncompress wants a size hint first
-    content += qUncompress(hint + rectangles.mid(at, end - at));
-    at = end;
-  }
-  EXPECT_EQ(content.count("\nh\nf"), 40) << content.left(1000).toStdString();
-  EXPECT_TRUE(pdfBytes(true).contains("/Subtype /Image"));
+  // One rectangle a module, 0.19 units (2.28 pixels at 1200 dpi) wide.
+  const QByteArray page = content(rectangles);
+  EXPECT_EQ(page.count(" re\n"), 40) << page.left(1000).toStdString();
+  EXPECT_TRUE(QString::fromLatin1(page).contains(QRegularExpression(R"( 2\.2(7999|8000)\d* 600 re\n)")))
+      << page.left(1000).toStdString();
+
+  // What is drawn after the rectangles comes after them.
+  const QByteArray both = pdfBytes(true);
+  EXPECT_TRUE(both.contains("/Subtype /Image"));
+  const QByteArray bothPage = content(both);
+  EXPECT_LT(bothPage.lastIndexOf(" re\n"), bothPage.indexOf(" Do"));
 }
 
 TEST(PainterSurface, StretchBitmapCopyAndAnd) {

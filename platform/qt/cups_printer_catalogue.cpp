@@ -1,0 +1,157 @@
+#include "platform/qt/cups_printer_catalogue.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "platform/devmode.h"
+#include "platform/qt/cups_library.h"
+
+namespace tabulon::platform {
+namespace {
+
+// How long to wait for a configured scheduler to accept the connection.
+constexpr int kConnectTimeoutMs = 3000;
+// Jobs for a queue are drawn as a PDF at this resolution.
+constexpr int kJobDpi = 1200;
+
+bool equalsIgnoreAsciiCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+           return lower(x) == lower(y);
+         });
+}
+
+std::string destName(const cups_dest_t& dest) {
+  std::string name = dest.name ? dest.name : "";
+  if (dest.instance && *dest.instance) name += std::string("/") + dest.instance;
+  return name;
+}
+
+}  // namespace
+
+struct CupsPrinterCatalogue::State {
+  const CupsLibrary* cups = nullptr;
+  http_t* http = nullptr;
+  cups_dest_t* dests = nullptr;
+  int count = 0;
+  std::vector<std::string> names;  // CUPS's, then PDF unless CUPS has one of that name
+  std::string defaultName;
+  std::map<std::string, cups_dinfo_t*, std::less<>> info;  // per destination, asked once
+
+  ~State() {
+    if (!cups) return;
+    for (auto& [name, dinfo] : info)
+      if (dinfo) cups->freeDestInfo(dinfo);
+    if (dests) cups->freeDests(count, dests);
+    if (http) cups->close(http);
+  }
+
+  cups_dest_t* dest(std::string_view name) {
+    for (int i = 0; i < count; ++i)
+      if (destName(dests[i]) == name) return &dests[i];
+    return nullptr;
+  }
+
+  cups_dinfo_t* destInfo(const std::string& name, cups_dest_t* d) {
+    auto it = info.find(name);
+    if (it == info.end()) it = info.emplace(name, cups->copyDestInfo(http, d)).first;
+    return it->second;
+  }
+};
+
+CupsPrinterCatalogue::CupsPrinterCatalogue() = default;
+CupsPrinterCatalogue::~CupsPrinterCatalogue() = default;
+
+CupsPrinterCatalogue::State& CupsPrinterCatalogue::state() const {
+  if (state_) return *state_;
+  state_ = std::make_unique<State>();
+  State& s = *state_;
+  if (cupsSchedulerMayAnswer()) s.cups = cupsLibrary();
+  if (s.cups) {
+    // One connection with a bounded wait, for the list and every later
+    // question, so an unreachable server costs seconds, not minutes.
+    const std::string server = s.cups->server();  // also fixes the port when the name carries one
+    s.http = s.cups->connect(server.c_str(), s.cups->port(), nullptr, AF_UNSPEC, s.cups->encryption(), 1,
+                             kConnectTimeoutMs, nullptr);
+    if (s.http) s.count = s.cups->getDests(s.http, &s.dests);
+  }
+  bool hasPdf = false;
+  for (int i = 0; i < s.count; ++i) {
+    s.names.push_back(destName(s.dests[i]));
+    hasPdf = hasPdf || s.names.back() == kPdfPrinterName;
+    if (s.dests[i].is_default && s.defaultName.empty()) s.defaultName = s.names.back();
+  }
+  if (!hasPdf) s.names.emplace_back(kPdfPrinterName);
+  if (s.defaultName.empty()) s.defaultName = std::string(kPdfPrinterName);
+  return s;
+}
+
+std::vector<std::string> CupsPrinterCatalogue::printerNames() const {
+  std::lock_guard lock(mutex_);
+  return state().names;
+}
+
+std::string CupsPrinterCatalogue::defaultPrinter() const {
+  std::lock_guard lock(mutex_);
+  return state().defaultName;
+}
+
+std::optional<PageGeometry> CupsPrinterCatalogue::pageGeometry(std::string_view printer,
+                                                               std::span<const std::uint8_t> deviceSettings) const {
+  const std::optional<std::string> listed = findPrinter(printer);
+  if (!listed) return std::nullopt;
+  std::lock_guard lock(mutex_);
+  State& s = state();
+  cups_dest_t* dest = s.dest(*listed);
+  if (!dest) {
+    if (equalsIgnoreAsciiCase(*listed, kPdfPrinterName)) return pdfPrinterGeometry(deviceSettings);
+    return std::nullopt;
+  }
+  cups_dinfo_t* dinfo = s.destInfo(*listed, dest);
+
+  // The paper the settings ask for (portrait), else the printer's default.
+  std::optional<DevModeFields> fields = parseDevMode(deviceSettings);
+  std::optional<PaperDimensions> paper;
+  if (fields) {
+    DevModeFields portrait = *fields;
+    portrait.orientation.reset();
+    paper = paperOfDevMode(portrait);
+  }
+  cups_size_t size{};
+  bool found = false;
+  if (dinfo && paper) {
+    found = s.cups->mediaBySize(s.http, dest, dinfo, paper->width * 10, paper->height * 10, CUPS_MEDIA_FLAGS_DEFAULT,
+                                &size) != 0;
+  } else if (dinfo) {
+    found = s.cups->mediaDefault(s.http, dest, dinfo, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
+  }
+  if (!found) {
+    // A size the printer does not list: the paper as asked, no margins.
+    size = cups_size_t{};
+    size.width = paper ? paper->width * 10 : 21000;
+    size.length = paper ? paper->height * 10 : 29700;
+  }
+
+  // Sizes by their standard dimensions (a PPD gives them in whole
+  // points, which rounds A4 to 209.9 mm).
+  double width = size.width / 100.0, height = size.length / 100.0;
+  if (found) {
+    if (const pwg_media_t* media = s.cups->mediaForPwg(size.media); media && media->width > 0 && media->length > 0) {
+      width = media->width / 100.0;
+      height = media->length / 100.0;
+    }
+  }
+  // Turned paper keeps the margins as the device reports them for its
+  // feed direction.
+  if (fields && fields->orientation == devmode::kLandscape) std::swap(width, height);
+  return makePageGeometry(width, height, size.left / 100.0, size.top / 100.0, size.right / 100.0, size.bottom / 100.0,
+                          kJobDpi);
+}
+
+const PrinterCatalogue& systemPrinterCatalogue() {
+  static const CupsPrinterCatalogue catalogue;
+  return catalogue;
+}
+
+}  // namespace tabulon::platform
