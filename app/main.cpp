@@ -1,8 +1,11 @@
 // build/bin/tabulon: the program's command line.
+#include <fontconfig/fontconfig.h>
+
 #include <QApplication>
 #include <cstdlib>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "app/startup_options.h"
@@ -22,6 +25,10 @@ void qtMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 }  // namespace
 
 int main(int argc, char** argv) {
+  // fontconfig reads its whole configuration the first time a font is
+  // asked for; doing that beside Qt's start-up and the document's reading
+  // takes it off the path to the first page.
+  std::jthread fontconfigSetUp([] { FcInit(); });
   qInstallMessageHandler(qtMessage);
   std::vector<std::string> args(argv + 1, argv + argc);
   // Printing and dumping never show a window, so they never touch the
