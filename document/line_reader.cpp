@@ -140,6 +140,8 @@ bool LineReader::atEnd() {
   return false;
 }
 
+bool LineReader::nextStartsWith(char byte) { return !atEnd() && data_[pos_] == byte; }
+
 bool LineReader::next(std::string_view& line) {
   if (atEnd()) return false;
   bool spilled = false;

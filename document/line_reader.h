@@ -42,6 +42,10 @@ class LineReader {
   bool next(std::string_view& line);
   // True when no line is left.
   bool atEnd();
+  // True when a line is left and its first byte is `byte` (not CR, LF or
+  // NUL), without taking the line. Lines handed out earlier may be
+  // overwritten, as by next().
+  bool nextStartsWith(char byte);
   bool failed() const { return failed_; }
   // Length of the input in bytes (0 when it cannot be known).
   uint64_t size() const { return size_; }

@@ -99,6 +99,7 @@ class LineLoop {
   void pop();
   bool headerOnStack() const;
   bool nothingLeft();
+  bool formFeedComesNext();
   void reportProgress();
   void scanControlSequences(std::string_view line, uint64_t origin, bool restFollows);
   template <typename OnEvent>
@@ -140,6 +141,8 @@ class LineLoop {
   bool headerWanted_ = true;
   bool inFooter_ = false;
   std::ptrdiff_t footerBase_ = -1;  // none
+  // The last line read outside the footer left the page at its line
+  // count: the footer of that page leaves this as it is.
   bool pageFilled_ = false;
   int64_t csvField_ = 0;
   bool dataFinished_ = false;
@@ -190,6 +193,19 @@ bool LineLoop::nothingLeft() {
     if (!stack_[i].reader->atEnd()) return false;
   }
   return true;
+}
+
+// True when the next line the loop gets begins with a form feed (the
+// pending remainder, or the next line of the first file down the stack
+// that has one left).
+bool LineLoop::formFeedComesNext() {
+  if (!pending_.text.empty()) return pending_.text.front() == '\f';
+  for (size_t i = stack_.size(); i-- > 0;) {
+    const Remainder& saved = stack_[i].savedRemainder;
+    if (i + 1 < stack_.size() && !saved.text.empty()) return saved.text.front() == '\f';
+    if (!stack_[i].reader->atEnd()) return stack_[i].reader->nextStartsWith('\f');
+  }
+  return false;
 }
 
 void LineLoop::reportProgress() {
@@ -328,9 +344,19 @@ std::vector<Page> LineLoop::run() {
     if (linesThisPage_ == 0 && headerWanted_ && !inFooter_) {
       if (!dataFinished_ && !s_.headerFile.empty() && dataLineSinceHeader_ && !headerOnStack() &&
           !nothingLeft()) {
-        push(s_.headerFile, Role::Header);
+        // A form feed that only confirms a full page is taken first, so
+        // that a form feed at the end of the data leaves no page holding
+        // just the header. (With the extension byte 0x0C the line may be a
+        // command instead: the header then comes first.)
+        if (pageFilled_ && s_.extByte != '\f' && formFeedComesNext()) {
+          // The header stays wanted for the line after the form feed.
+        } else {
+          push(s_.headerFile, Role::Header);
+          headerWanted_ = false;
+        }
+      } else {
+        headerWanted_ = false;
       }
-      headerWanted_ = false;
     }
     // 3. Progress of the top file.
     reportProgress();
@@ -403,6 +429,15 @@ std::vector<Page> LineLoop::run() {
       }
       scanControlSequences(line, origin, (formFeed && line.size() > 1) || breakAt.has_value());
     }
+    // A form feed right after a page that ended by its line count only
+    // confirms that page end. It adds no page of its own: the next line
+    // begins the next page as it would have without the form feed, and a
+    // form feed at the end of the data leaves no empty page behind.
+    const bool formFeedLine = !line.empty() && !notText && line[0] == '\f';
+    if (formFeedLine && pageFilled_ && !inFooter_) {
+      pending_ = {line.substr(1), origin};
+      continue;
+    }
     // 9. New page.
     if (linesThisPage_ == 0 && !inFooter_) {
       closePage();
@@ -412,18 +447,11 @@ std::vector<Page> LineLoop::run() {
       footerWanted_ = false;
       footerBase_ = -1;
     }
-    // 10. Form feed.
-    if (!line.empty() && !notText && line[0] == '\f') {
+    // 10. Form feed: the page ends.
+    if (formFeedLine) {
       linesThisPage_ = 0;
-      if (!pageFilled_) {
-        footerWanted_ = true;
-        headerWanted_ = true;
-      } else {
-        // The page just ended by its line count; the form feed confirms it.
-        footerWanted_ = false;
-        headerWanted_ = false;
-        linesThisPage_ = 1;
-      }
+      footerWanted_ = true;
+      headerWanted_ = true;
       pending_ = {line.substr(1), origin};
       continue;
     }
@@ -457,8 +485,8 @@ std::vector<Page> LineLoop::run() {
         linesThisPage_ = 0;
         footerWanted_ = true;
         headerWanted_ = true;
-        pageFilled_ = true;
-      } else {
+        if (!inFooter_) pageFilled_ = true;
+      } else if (!inFooter_) {
         pageFilled_ = false;
       }
     } else if ((static_cast<int64_t>(s_.upMargin) * 20 + pageDepth_ + verticalFactor_ * 20) * 100 / 120 >

@@ -80,6 +80,71 @@ TEST(Paging, FormFeedsAndLineCount) {
   }
 }
 
+// A form feed right after a page that ended by its line count only
+// confirms that page end, whatever header and footer files are inserted
+// around it; on a page that is not full it ends the page.
+TEST(Paging, FormFeedAfterFullPageWithHeaderAndFooter) {
+  enum Form { None, Header, Footer, Both };
+  struct Case {
+    const char* name;
+    Form form;
+    std::string data;
+    Pages pages;
+  };
+  // Three lines a page; the header's line counts, the footer's does not.
+  const Case cases[] = {
+      {"full page, form feed, more data", None, "A\nB\nC\n\f\nD\n", {{"A", "B", "C"}, {"D"}}},
+      {"full page, form feed, more data", Header, "A\nB\n\f\nC\nD\n\f\nE\n",
+       {{"H", "A", "B"}, {"H", "C", "D"}, {"H", "E"}}},
+      {"full page, form feed, more data", Footer, "A\nB\nC\n\f\nD\n", {{"A", "B", "C", "F"}, {"D", "F"}}},
+      {"full page, form feed, more data", Both, "A\nB\n\f\nC\nD\n\f\nE\n",
+       {{"H", "A", "B", "F"}, {"H", "C", "D", "F"}, {"H", "E", "F"}}},
+      {"full page, form feed at the end", None, "A\nB\nC\n\f\n", {{"A", "B", "C"}}},
+      {"full page, form feed at the end", Header, "A\nB\n\f\n", {{"H", "A", "B"}}},
+      {"full page, form feed at the end", Footer, "A\nB\nC\n\f", {{"A", "B", "C", "F"}}},
+      {"full page, form feed at the end", Both, "A\nB\n\f\n", {{"H", "A", "B", "F"}}},
+      {"full page, form feed and text", None, "A\nB\nC\n\fD\n", {{"A", "B", "C"}, {"D"}}},
+      {"full page, form feed and text", Both, "A\nB\n\fC\n", {{"H", "A", "B", "F"}, {"H", "C", "F"}}},
+      {"full page, two form feeds", None, "A\nB\nC\n\f\f\nD", {{"A", "B", "C"}, {"D"}}},
+      {"full page, two form feeds", Both, "A\nB\n\f\f\nC", {{"H", "A", "B", "F"}, {"H", "C", "F"}}},
+      {"page filled in an include", Both, "A\n$INCLUDE=I\n\f\nC\n",
+       {{"H", "A", "#18|I", "B", "F"}, {"H", "C", "F"}}},
+      {"page filled in an include, end", Both, "A\n$INCLUDE=I\n\f\n", {{"H", "A", "#18|I", "B", "F"}}},
+      {"page not full", None, "A\nB\n\f\nC", {{"A", "B"}, {"C"}}},
+      {"page not full", Both, "A\n\f\nB", {{"H", "A", "F"}, {"H", "B", "F"}}},
+      {"page not full, form feed at the end", Both, "A\n\f\n", {{"H", "A", "F"}}},
+      {"two form feeds leave an empty page", None, "A\n\f\f\nB", {{"A"}, {}, {"B"}}},
+      {"two form feeds leave an empty page", Both, "A\n\f\f\nB", {{"H", "A", "F"}, {"H", "F"}, {"H", "B", "F"}}},
+      {"form feed first", None, "\f\nA", {{}, {"A"}}},
+      {"form feed first", Both, "\f\nA", {{"H", "F"}, {"H", "A", "F"}}},
+  };
+  for (const Case& c : cases) {
+    Paging p;
+    p.settings.formLines = 3;
+    p.files["I"] = "B\n";
+    if (c.form == Header || c.form == Both) {
+      p.settings.headerFile = "HEAD";
+      p.files["HEAD"] = "H\n";
+    }
+    if (c.form == Footer || c.form == Both) {
+      p.settings.footerFile = "FOOT";
+      p.files["FOOT"] = "F\n";
+    }
+    EXPECT_EQ(p.run(c.data), c.pages) << c.name << " (form " << c.form << ")";
+  }
+}
+
+// A footer whose lines bring the count to the page length does not make
+// the page one that ended by its count: the form feed after it still ends
+// the next page.
+TEST(Paging, FooterLinesLeaveTheFormFeedAlone) {
+  Paging p;
+  p.settings.formLines = 3;
+  p.settings.footerFile = "FOOT";
+  p.files["FOOT"] = "F1\nF2\n";
+  EXPECT_EQ(p.run("A\n\f\n\f\nB"), (Pages{{"A", "F1", "F2"}, {"F1", "F2"}, {"B", "F1", "F2"}}));
+}
+
 TEST(Paging, LineBreaksAndNul) {
   Paging p;
   p.settings.formLines = 10;
