@@ -224,9 +224,9 @@ void PainterSurfaceImpl<Base>::useTextTransform(QPointF origin, int escapement) 
 }
 
 template <class Base>
-void PainterSurfaceImpl<Base>::selectFont(const FontSpec& spec) {
-  if (spec == fontSpec_ && font_) return;
-  fontSpec_ = spec;
+void PainterSurfaceImpl<Base>::selectFont(const FontSpec& fontRequest) {
+  if (fontRequest == fontSpec_ && font_) return;
+  fontSpec_ = fontRequest;
   font_.reset();
 }
 

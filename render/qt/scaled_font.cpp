@@ -44,24 +44,24 @@ std::string cacheKey(const FontSpec& s, double ppu) {
   return key;
 }
 
-std::shared_ptr<const ScaledFont> build(const FontSpec& spec, double ppu) {
+std::shared_ptr<const ScaledFont> build(const FontSpec& fontRequest, double ppu) {
   auto result = std::make_shared<ScaledFont>();
-  const QString family = installedFamily(spec.face);
+  const QString family = installedFamily(fontRequest.face);
   const double ratio = cellRatio(family);
 
-  double cell = spec.height == 0 ? kDefaultCellHeight
-                : spec.height > 0 ? spec.height
-                                  : -static_cast<double>(spec.height) * ratio;
+  double cell = fontRequest.height == 0 ? kDefaultCellHeight
+                : fontRequest.height > 0 ? fontRequest.height
+                                  : -static_cast<double>(fontRequest.height) * ratio;
   double cellPx = std::clamp(cell * ppu, 0.01, kMaxCellPixels);
   const double emPx = cellPx / ratio;
   const int pixelSize = std::clamp(static_cast<int>(std::lround(emPx)), kMinPixelSize, kMaxPixelSize);
 
   QFont font(family);
   font.setPixelSize(pixelSize);
-  font.setWeight(static_cast<QFont::Weight>(std::clamp(spec.weight <= 0 ? 400 : spec.weight, 1, 1000)));
-  font.setItalic(spec.italic);
-  font.setUnderline(spec.underline);
-  font.setStrikeOut(spec.strikeOut);
+  font.setWeight(static_cast<QFont::Weight>(std::clamp(fontRequest.weight <= 0 ? 400 : fontRequest.weight, 1, 1000)));
+  font.setItalic(fontRequest.italic);
+  font.setUnderline(fontRequest.underline);
+  font.setStrikeOut(fontRequest.strikeOut);
   font.setKerning(false);
   // Glyph positions must follow the logical grid, not the pixel grid.
   font.setHintingPreference(QFont::PreferNoHinting);
@@ -74,10 +74,10 @@ std::shared_ptr<const ScaledFont> build(const FontSpec& spec, double ppu) {
   const double naturalCell = m.ascent() + m.descent();
   result->sy = naturalCell > 0 ? cellPx / naturalCell : 1.0;
   const double naturalAverage = m.averageCharWidth() > 0 ? m.averageCharWidth() : pixelSize / 2.0;
-  if (spec.width == 0) {
+  if (fontRequest.width == 0) {
     result->sx = result->sy;
   } else {
-    const double widthPx = std::min(std::abs(static_cast<double>(spec.width)) * ppu, kMaxCellPixels);
+    const double widthPx = std::min(std::abs(static_cast<double>(fontRequest.width)) * ppu, kMaxCellPixels);
     result->sx = std::max(widthPx / naturalAverage, 1.0e-4);
   }
   result->ascent = m.ascent() * result->sy;
@@ -108,7 +108,7 @@ double ScaledFont::advance(const QString& text) const {
   return metrics.horizontalAdvance(text) * sx;
 }
 
-std::shared_ptr<const ScaledFont> scaledFont(const FontSpec& spec, double pixelsPerUnit) {
+std::shared_ptr<const ScaledFont> scaledFont(const FontSpec& fontRequest, double pixelsPerUnit) {
   // Most recently used first; the map points into the list.
   using Entry = std::pair<std::string, std::shared_ptr<const ScaledFont>>;
   static std::list<Entry> order;
@@ -116,12 +116,12 @@ std::shared_ptr<const ScaledFont> scaledFont(const FontSpec& spec, double pixels
   static std::mutex mutex;
 
   std::lock_guard lock(mutex);
-  std::string key = cacheKey(spec, pixelsPerUnit);
+  std::string key = cacheKey(fontRequest, pixelsPerUnit);
   if (auto it = index.find(key); it != index.end()) {
     order.splice(order.begin(), order, it->second);
     return it->second->second;
   }
-  auto font = build(spec, pixelsPerUnit);
+  auto font = build(fontRequest, pixelsPerUnit);
   order.emplace_front(key, font);
   index.emplace(std::move(key), order.begin());
   if (order.size() > kCacheSize) {

@@ -48,6 +48,6 @@ struct ScaledFont {
 // printer's pica cell), a negative height is an em height as on Windows,
 // a negative width counts as its absolute value. Fonts are kept in a
 // process-wide cache.
-std::shared_ptr<const ScaledFont> scaledFont(const FontSpec& spec, double pixelsPerUnit);
+std::shared_ptr<const ScaledFont> scaledFont(const FontSpec& fontRequest, double pixelsPerUnit);
 
 }  // namespace tabulon::render

@@ -19,8 +19,8 @@ std::optional<BitmapFile> load(const std::string& bytes) {
   return loadBitmapFile(in);
 }
 
-std::optional<Bitmap> image(const BmpSpec& spec) {
-  auto file = load(buildBmp(spec));
+std::optional<Bitmap> image(const BmpSpec& layout) {
+  auto file = load(buildBmp(layout));
   if (!file) return std::nullopt;
   return decodeBitmapFile(*file);
 }

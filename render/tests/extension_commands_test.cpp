@@ -265,11 +265,11 @@ class BitmapCommands : public ::testing::Test {
   void SetUp() override {
     dir_ = std::filesystem::temp_directory_path() / ("render_bmp_" + std::to_string(::getpid()));
     std::filesystem::create_directories(dir_);
-    testing::BmpSpec spec;
-    spec.width = 3;
-    spec.height = 2;
-    spec.pixels.assign(24, 0);
-    std::ofstream(dir_ / "pic.bmp", std::ios::binary) << testing::buildBmp(spec);
+    testing::BmpSpec layout;
+    layout.width = 3;
+    layout.height = 2;
+    layout.pixels.assign(24, 0);
+    std::ofstream(dir_ / "pic.bmp", std::ios::binary) << testing::buildBmp(layout);
     std::ofstream(dir_ / "bad.bmp", std::ios::binary) << "XXnot a bitmap";
     source_.resolver = [this](std::string_view n) {
       ++resolved_;

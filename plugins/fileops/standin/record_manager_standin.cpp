@@ -65,9 +65,9 @@ std::string partPath(const std::string& base, int k) {
 }
 
 int16_t forced(uint16_t operation) {
-  const char* spec = std::getenv("RM_STANDIN_FAIL");
-  if (spec == nullptr) return -1;
-  const std::string text = spec;
+  const char* failures = std::getenv("RM_STANDIN_FAIL");
+  if (failures == nullptr) return -1;
+  const std::string text = failures;
   std::size_t pos = 0;
   while (pos < text.size()) {
     std::size_t comma = text.find(',', pos);

@@ -52,11 +52,11 @@ class FontSize : public ::testing::TestWithParam<SizeCase> {};
 TEST_P(FontSize, CellHeightAndAverageWidthAreAsRequested) {
   const SizeCase& c = GetParam();
   QtImageSurface surface(10, 10, c.dpi);
-  FontSpec spec;
-  spec.face = c.face;
-  spec.height = c.height;
-  spec.width = c.width;
-  surface.selectFont(spec);
+  FontSpec fontRequest;
+  fontRequest.face = c.face;
+  fontRequest.height = c.height;
+  fontRequest.width = c.width;
+  surface.selectFont(fontRequest);
   const TextMetrics m = surface.textMetrics();
   EXPECT_EQ(m.height, c.height);
   EXPECT_EQ(m.ascent + m.descent, m.height);
@@ -82,10 +82,10 @@ INSTANTIATE_TEST_SUITE_P(Faces, FontSize,
 
 TEST(FontSize, NaturalWidthKeepsTheFacesProportions) {
   QtImageSurface surface(10, 10, 300);
-  FontSpec spec;
-  spec.face = kMincho;
-  spec.height = 40;
-  surface.selectFont(spec);
+  FontSpec fontRequest;
+  fontRequest.face = kMincho;
+  fontRequest.height = 40;
+  surface.selectFont(fontRequest);
   const TextMetrics m = surface.textMetrics();
   EXPECT_EQ(m.height, 40);
   // IPA Mincho: half-width advance is half an em, cell is 1.1 em.
@@ -102,15 +102,15 @@ TEST(FontSize, NonsenseRequestsAreSafe) {
                {-2147483647, 0, 0, 400}, {2147483647, -2147483647, 0, 400}};
   for (const auto& c : cases) {
     QtImageSurface surface(200, 200, 300);
-    FontSpec spec;
-    spec.face = "\xff\xfe broken";
-    spec.height = c.height;
-    spec.width = c.width;
-    spec.escapement = c.escapement;
-    spec.orientation = c.escapement;
-    spec.weight = c.weight;
-    spec.italic = spec.underline = spec.strikeOut = true;
-    surface.selectFont(spec);
+    FontSpec fontRequest;
+    fontRequest.face = "\xff\xfe broken";
+    fontRequest.height = c.height;
+    fontRequest.width = c.width;
+    fontRequest.escapement = c.escapement;
+    fontRequest.orientation = c.escapement;
+    fontRequest.weight = c.weight;
+    fontRequest.italic = fontRequest.underline = fontRequest.strikeOut = true;
+    surface.selectFont(fontRequest);
     const TextMetrics m = surface.textMetrics();
     EXPECT_GE(m.height, 0);
     surface.textOut(10, -10, "A\x82\xa0\xff\x81");  // incomplete double-byte at the end
@@ -123,10 +123,10 @@ TEST(FontSize, NonsenseRequestsAreSafe) {
 
 TEST(FontSize, NegativeHeightIsAnEmHeight) {
   QtImageSurface surface(10, 10, 300);
-  FontSpec spec;
-  spec.face = kMincho;
-  spec.height = -100;
-  surface.selectFont(spec);
+  FontSpec fontRequest;
+  fontRequest.face = kMincho;
+  fontRequest.height = -100;
+  surface.selectFont(fontRequest);
   // IPA Mincho's cell is 1.102 em.
   EXPECT_NEAR(surface.textMetrics().height, 110, 1);
 }
