@@ -12,8 +12,15 @@ std::shared_ptr<const Bitmap> BitmapCache::get(std::string_view name, const Load
   if (hit != entries_.end()) return hit->image;
   std::optional<Bitmap> loaded = load ? load(name) : std::nullopt;
   if (!loaded) return nullptr;
-  if (entries_.size() >= kCapacity) entries_.pop_back();
+  // Make room: at most kCapacity entries, and the new image always fits
+  // (drawings in progress keep their own reference to a dropped one).
+  const std::size_t added = bytesOf(*loaded);
+  while (!entries_.empty() && (entries_.size() >= kCapacity || bytes_ + added > byteBudget_)) {
+    bytes_ -= bytesOf(*entries_.back().image);
+    entries_.pop_back();
+  }
   entries_.push_front({std::string(name), std::make_shared<const Bitmap>(std::move(*loaded))});
+  bytes_ += added;
   return entries_.front().image;
 }
 

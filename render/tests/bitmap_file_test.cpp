@@ -223,6 +223,30 @@ TEST(BitmapFile, DrawStretchesIntoTheRectangle) {
   EXPECT_EQ(surface.calls[0], "stretchBitmap 10 -20 40 -60 3x2 copy");
 }
 
+TEST(BitmapCache, LargeImagesAreHeldToTheByteBudget) {
+  BitmapCache cache(1000);  // bytes: room for two images of 100 pixels
+  auto loader = [](std::string_view name) -> std::optional<Bitmap> {
+    Bitmap b;
+    b.width = name == "huge" ? 300 : 100;
+    b.height = 1;
+    b.pixels.assign(static_cast<std::size_t>(b.width), kWhite);
+    return b;
+  };
+  auto a = cache.get("a", loader);
+  cache.get("b", loader);
+  EXPECT_EQ(cache.size(), 2u);
+  cache.get("c", loader);  // "a" goes: the oldest
+  EXPECT_EQ(cache.size(), 2u);
+  EXPECT_EQ(cache.bytes(), 800u);
+  EXPECT_EQ(a->width, 100);  // a dropped image stays valid for its holder
+  auto huge = cache.get("huge", loader);  // larger than the budget: kept alone
+  ASSERT_TRUE(huge);
+  EXPECT_EQ(cache.size(), 1u);
+  EXPECT_EQ(cache.bytes(), 1200u);
+  cache.clear();
+  EXPECT_EQ(cache.bytes(), 0u);
+}
+
 TEST(BitmapCache, LoadsOnceAndKeepsFifty) {
   BitmapCache cache;
   int loads = 0;
