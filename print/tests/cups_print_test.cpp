@@ -2,18 +2,19 @@
 // receives the job, and the PDF it produces has the printed pages.
 #include <gtest/gtest.h>
 
+#include "platform/tests/private_cupsd.h"
 #include "print/print_job.h"
 #include "print/printer_job.h"
 #include "print/tests/fake_document.h"
-#include "print/tests/private_cups.h"
+#include "print/tests/test_support.h"
 #include "render/qt/tests/gui_application.h"
 
 namespace tabulon::print {
 namespace {
 
 TEST(CupsPrint, JobArrivesWithItsPages) {
-  testing::PrivateCups cups;
-  if (const std::string why = cups.start(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
+  testing::PrivateCupsd cups;
+  if (const std::string why = cups.startWithPdfQueue(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
 
   testing::FakeDocument doc(6);
   PrintRequest request;
@@ -34,8 +35,8 @@ TEST(CupsPrint, JobArrivesWithItsPages) {
 }
 
 TEST(CupsPrint, UnknownQueueFailsTheJob) {
-  testing::PrivateCups cups;
-  if (const std::string why = cups.start(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
+  testing::PrivateCupsd cups;
+  if (const std::string why = cups.startWithPdfQueue(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
   testing::FakeDocument doc(1);
   PrinterJobSettings settings;
   settings.printer = "no-such-queue";

@@ -8,7 +8,7 @@
 #include <cmath>
 
 #include "platform/devmode.h"
-#include "print/tests/private_cups.h"
+#include "platform/tests/private_cupsd.h"
 #include "print/tests/test_support.h"
 
 namespace tabulon::testing {
@@ -249,8 +249,8 @@ TEST_F(EndToEnd, BuiltInPdfPrinterWritesBesideTheData) {
 }
 
 TEST_F(EndToEnd, PrintsOnTheDefaultCupsQueue) {
-  PrivateCups cups;
-  if (const std::string why = cups.start(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
+  PrivateCupsd cups;
+  if (const std::string why = cups.startWithPdfQueue(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
   ASSERT_EQ(runProgram({"lpadmin", "-h", cups.server(), "-d", cups.queue()}, {}).exitCode, 0);
   const ProgramRun run = printInvoice({"-p", "-h"}, {"CUPS_SERVER=" + cups.server()});
   ASSERT_EQ(run.exitCode, 0) << run.err;
@@ -290,8 +290,8 @@ std::string invoiceSettingsWithPrinterData(const std::vector<uint8_t>& devmode, 
 }
 
 TEST_F(EndToEnd, QueueThatRefusesJobsFailsThePrint) {
-  PrivateCups cups;
-  if (const std::string why = cups.start(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
+  PrivateCupsd cups;
+  if (const std::string why = cups.startWithPdfQueue(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
   ASSERT_EQ(runProgram({"lpadmin", "-h", cups.server(), "-d", cups.queue()}, {}).exitCode, 0);
   ASSERT_EQ(runProgram({"cupsreject", "-h", cups.server(), cups.queue()}, {}).exitCode, 0);
   const ProgramRun run = printInvoice({"-p", "-h"}, {"CUPS_SERVER=" + cups.server()});
@@ -300,8 +300,8 @@ TEST_F(EndToEnd, QueueThatRefusesJobsFailsThePrint) {
 }
 
 TEST_F(EndToEnd, MissingPrinterFallsBackToTheDefaultQueueWithTheFormsCopies) {
-  PrivateCups cups;
-  if (const std::string why = cups.start(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
+  PrivateCupsd cups;
+  if (const std::string why = cups.startWithPdfQueue(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
   ASSERT_EQ(runProgram({"lpadmin", "-h", cups.server(), "-d", cups.queue()}, {}).exitCode, 0);
 
   platform::DevModeFields f;

@@ -8,7 +8,7 @@
 
 #include "platform/devmode.h"
 #include "platform/qt/cups_printer_catalogue.h"
-#include "private_cupsd.h"
+#include "platform/tests/private_cupsd.h"
 
 namespace tabulon::platform {
 namespace {
