@@ -179,23 +179,37 @@ ReceiveMachine::State ReceiveMachine::waitForStart(bool header) {
   }
 }
 
+bool ReceiveMachine::nextBodyByte(SequenceMatcher& etb, SequenceMatcher& etx, uint8_t& b, State& end) {
+  for (;;) {
+    LineWait w = waitOnLine(link_, timer_, observer_);
+    if (w.event == LineEvent::Abort) {
+      end = aborted();
+      return false;
+    }
+    if (w.event == LineEvent::Timeout) {
+      end = timedOut();
+      return false;
+    }
+    if (!w.byte.bad) {
+      b = w.byte.value;
+      storeByte(b);
+      return true;
+    }
+    lineError_ = true;
+    etb.reset();
+    etx.reset();
+  }
+}
+
 // US3: the header up to ETB or ETX.
 ReceiveMachine::State ReceiveMachine::headerBody() {
   timer_.arm(kReceiveWaitTicks);
   SequenceMatcher etb(settings_.etb);
   SequenceMatcher etx(settings_.etx);
   for (;;) {
-    LineWait w = waitOnLine(link_, timer_, observer_);
-    if (w.event == LineEvent::Abort) return aborted();
-    if (w.event == LineEvent::Timeout) return timedOut();
-    if (w.byte.bad) {
-      lineError_ = true;
-      etb.reset();
-      etx.reset();
-      continue;
-    }
-    const uint8_t b = w.byte.value;
-    storeByte(b);
+    uint8_t b = 0;
+    State end = State::UQ;
+    if (!nextBodyByte(etb, etx, b, end)) return end;
     SequenceMatcher::Step a = etb.feed(b);
     SequenceMatcher::Step x = etx.feed(b);
     if (a == SequenceMatcher::Step::Complete || x == SequenceMatcher::Step::Complete)
@@ -217,17 +231,9 @@ ReceiveMachine::State ReceiveMachine::dataBody(bool last) {
   // ends in ETB; when ETB and ETX differ it is matched too.
   const bool matchEtb = !last || !(settings_.etb == settings_.etx);
   for (;;) {
-    LineWait w = waitOnLine(link_, timer_, observer_);
-    if (w.event == LineEvent::Abort) return aborted();
-    if (w.event == LineEvent::Timeout) return timedOut();
-    if (w.byte.bad) {
-      lineError_ = true;
-      etb.reset();
-      etx.reset();
-      continue;
-    }
-    const uint8_t b = w.byte.value;
-    storeByte(b);
+    uint8_t b = 0;
+    State end = State::UQ;
+    if (!nextBodyByte(etb, etx, b, end)) return end;
     if (length_ <= data) {
       // No terminator can start yet, so an ENQ here is the terminal asking
       // about a packet that came short.

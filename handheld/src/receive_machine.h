@@ -56,6 +56,10 @@ class ReceiveMachine {
 
   void clearPacket();
   void storeByte(uint8_t b);
+  // Waits for the next byte of a packet body and stores it. False with
+  // `end` set on an abort or a timeout. A byte the line marked bad sets the
+  // line error, restarts both terminator matches and is not stored.
+  bool nextBodyByte(SequenceMatcher& etb, SequenceMatcher& etx, uint8_t& b, State& end);
   bool tailIs(const ByteSequence& terminator) const;
   // NAK and the count of NAKs in a row; the tenth ends the receive.
   State refuse(State next);

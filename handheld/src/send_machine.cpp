@@ -38,6 +38,12 @@ void SendMachine::clearTransmitIfCts() {
   if (link_.cts()) link_.clearTransmit();
 }
 
+SendMachine::State SendMachine::aborted(int& result) {
+  result = result::kAborted;
+  clearTransmitIfCts();
+  return State::DE;
+}
+
 // DS1: ENQ until the terminal answers ACK.
 SendMachine::State SendMachine::link(int& result) {
   clearTransmitIfCts();
@@ -48,11 +54,7 @@ SendMachine::State SendMachine::link(int& result) {
   timer_.arm(kShortWaitTicks);
   for (;;) {
     LineWait w = waitOnLine(link_, timer_, observer_);
-    if (w.event == LineEvent::Abort) {
-      result = result::kAborted;
-      clearTransmitIfCts();
-      return State::DE;
-    }
+    if (w.event == LineEvent::Abort) return aborted(result);
     if (w.event == LineEvent::Timeout) {
       ++unanswered;
       if (settings_.linkWait != 0 && unanswered >= steps) {
@@ -115,9 +117,7 @@ SendMachine::State SendMachine::header(int& result) {
     case Answer::TimedOut: result = result::kSendTimeout; return State::DE;
     case Answer::Aborted: break;
   }
-  result = result::kAborted;
-  clearTransmitIfCts();
-  return State::DE;
+  return aborted(result);
 }
 
 // DS3: one data packet per record.
@@ -145,9 +145,7 @@ SendMachine::State SendMachine::data(int& result) {
     case Answer::TimedOut: result = result::kSendTimeout; return State::DE;
     case Answer::Aborted: break;
   }
-  result = result::kAborted;
-  clearTransmitIfCts();
-  return State::DE;
+  return aborted(result);
 }
 
 // DS4 (normal) and DS5 (after an error): EOT until the terminal answers ACK.
@@ -158,11 +156,7 @@ SendMachine::State SendMachine::end(int& result, bool keepEarlier) {
   timer_.arm(kShortWaitTicks);
   for (;;) {
     LineWait w = waitOnLine(link_, timer_, observer_);
-    if (w.event == LineEvent::Abort) {
-      result = result::kAborted;
-      clearTransmitIfCts();
-      return State::DE;
-    }
+    if (w.event == LineEvent::Abort) return aborted(result);
     if (w.event == LineEvent::Timeout) {
       if (++timeouts >= kRetryLimit) {
         if (!keepEarlier || result == result::kOk) result = result::kSendTimeout;

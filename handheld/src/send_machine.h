@@ -33,6 +33,8 @@ class SendMachine {
   // Sends a packet until it is acknowledged or given up.
   Answer exchange(const std::vector<uint8_t>& packet);
   void clearTransmitIfCts();
+  // The end by an abort request: result 90, the transmit queue cleared.
+  State aborted(int& result);
 
   Link& link_;
   TransferObserver& observer_;
