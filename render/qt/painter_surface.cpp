@@ -90,6 +90,19 @@ double arcAngle(const QRectF& rect, QPointF radial) {
   return t * 180.0 / std::numbers::pi;
 }
 
+// Start angle and counter-clockwise sweep (0 < sweep <= 360) of the arc
+// from one radial point to another; equal points give the whole ellipse.
+struct ArcSpan {
+  double start;
+  double sweep;
+};
+ArcSpan arcSpan(const QRectF& rect, QPointF from, QPointF to) {
+  const double start = arcAngle(rect, from);
+  double sweep = arcAngle(rect, to) - start;
+  while (sweep <= 0) sweep += 360.0;
+  return {start, sweep};
+}
+
 Qt::Alignment horizontalAlignment(unsigned format) {
   if (format & kFormatCenter) return Qt::AlignHCenter;
   if (format & kFormatRight) return Qt::AlignRight;
@@ -431,24 +444,20 @@ void PainterSurfaceImpl<Base>::roundRect(const Rect& r, int cornerWidth, int cor
 template <class Base>
 void PainterSurfaceImpl<Base>::arc(const Rect& r, Point start, Point end) {
   const QRectF box = toDevice(r);
-  const double a0 = arcAngle(box, toDevice(start.x, start.y));
-  double sweep = arcAngle(box, toDevice(end.x, end.y)) - a0;
-  while (sweep <= 0) sweep += 360.0;
+  const ArcSpan span = arcSpan(box, toDevice(start.x, start.y), toDevice(end.x, end.y));
   QPainterPath path;
-  path.arcMoveTo(box, a0);
-  path.arcTo(box, a0, sweep);
+  path.arcMoveTo(box, span.start);
+  path.arcTo(box, span.start, span.sweep);
   strokeAndFill(path, false);
 }
 
 template <class Base>
 void PainterSurfaceImpl<Base>::pie(const Rect& r, Point start, Point end) {
   const QRectF box = toDevice(r);
-  const double a0 = arcAngle(box, toDevice(start.x, start.y));
-  double sweep = arcAngle(box, toDevice(end.x, end.y)) - a0;
-  while (sweep <= 0) sweep += 360.0;
+  const ArcSpan span = arcSpan(box, toDevice(start.x, start.y), toDevice(end.x, end.y));
   QPainterPath path;
   path.moveTo(box.center());
-  path.arcTo(box, a0, sweep);
+  path.arcTo(box, span.start, span.sweep);
   path.closeSubpath();
   strokeAndFill(path, true);
 }
