@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
     return value != nullptr && *value != '\0';
   };
   const bool noDisplay = !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY");
-  if (!isSet("QT_QPA_PLATFORM") && (windowless || noDisplay)) {
+  if (windowless || (!isSet("QT_QPA_PLATFORM") && noDisplay)) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
   // Qt sees only the program name: the switches are the program's own

@@ -42,7 +42,6 @@ void PrintProgressBox::begin(const print::JobTarget& target) {
   }
   page_->clear();
   show();
-  raise();
   QCoreApplication::processEvents();
 }
 
