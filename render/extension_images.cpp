@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "barcode/barcode.h"
+#include "render/barcode_drawing.h"
 #include "render/bitmap_cache.h"
 #include "render/bitmap_file.h"
 #include "render/command_drawing.h"
@@ -108,16 +108,16 @@ void drawBarcodeCommand(RenderContext& ctx, const CommandRecord& r) {
   int width = extent(c, wArg, Axis::X);
   int height = -extent(c, hArg, Axis::Y);
   if (width == 0 || height == 0) {
-    const Size natural = barcode::barcodeNaturalSize(*type, data, mode, level, 0, true, -1);
-    if (width == 0) width = scaledPixels(natural.cx, ctx.zoom);
-    if (height == 0) height = -scaledPixels(natural.cy, ctx.zoom);
+    const barcode::NaturalSize natural = barcode::barcodeNaturalSize(*type, data, mode, level, 0, true, -1);
+    if (width == 0) width = scaledPixels(natural.width, ctx.zoom);
+    if (height == 0) height = -scaledPixels(natural.height, ctx.zoom);
   }
   Surface& surface = ctx.surface;
   const Rect rect{x, y, saturate(static_cast<long long>(x) + width), saturate(static_cast<long long>(y) + height)};
   if (!surface.rectVisible(rect)) return;
   TextStateKeeper keep(surface);
   if (mode & 2) surface.selectFont(ctx.pageFont);  // the human-readable text in the page's font
-  barcode::drawBarcode(surface, x, y, width, height, *type, data, mode, level, 0, true, -1);
+  drawBarcode(surface, x, y, width, height, *type, data, mode, level, 0, true, -1);
 }
 
 }  // namespace tabulon::render
