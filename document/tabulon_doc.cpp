@@ -6,7 +6,6 @@
 #include <optional>
 
 #include "document/code_table.h"
-#include "document/cp932.h"
 #include "document/line_reader.h"
 #include "document/path_normalizer.h"
 #include "document/printer_resolution.h"
@@ -14,6 +13,7 @@
 #include "document/settings_scope.h"
 #include "platform/printer_catalogue.h"
 #include "platform/process.h"
+#include "text/cp932.h"
 
 namespace tabulon::document {
 
@@ -140,7 +140,7 @@ void CTabulonDoc::setCompletionMark(int number, uint8_t mark) {
 }
 
 std::string CTabulonDoc::title() const {
-  std::string title = setting_.FormName.empty() ? std::string(fileNamePart(path_)) : cp932ToUtf8(setting_.FormName);
+  std::string title = setting_.FormName.empty() ? std::string(fileNamePart(path_)) : text::cp932ToUtf8Lossy(setting_.FormName);
   const std::string_view suffix = kPrinterMissingTitleSuffix;
   if (const size_t at = title.find(suffix); at != std::string::npos) title.erase(at, suffix.size());
   if (!printerFound_) title += suffix;

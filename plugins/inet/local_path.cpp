@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "plugins/bind/host_path.h"
-#include "plugins/bind/text_cp932.h"
+#include "text/cp932.h"
 
 namespace netora {
 
@@ -53,12 +53,12 @@ std::string toLocalPath(std::string_view hostPath) {
 
 std::string toLocalName(std::string_view hostName) {
   if (isValidUtf8(hostName)) return std::string(hostName);
-  if (auto utf8 = brimble::cp932ToUtf8(hostName)) return *utf8;
+  if (auto utf8 = tabulon::text::cp932ToUtf8(hostName)) return *utf8;
   return std::string(hostName);
 }
 
 std::string toHostName(std::string_view diskName) {
-  return brimble::utf8ToCp932OrUnchanged(diskName);
+  return tabulon::text::utf8ToCp932OrUnchanged(diskName);
 }
 
 bool createDirectories(const std::string& dir) {
