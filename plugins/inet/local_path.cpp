@@ -37,7 +37,7 @@ std::string withSlashes(std::string_view path) {
   const bool cp932 = !isValidUtf8(path);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const auto c = static_cast<unsigned char>(out[i]);
-    if (cp932 && ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC))) {
+    if (cp932 && tabulon::text::cp932IsLeadByte(c)) {
       ++i;  // the next byte belongs to this CP932 character, even a 0x5C
     } else if (c == '\\') {
       out[i] = '/';
