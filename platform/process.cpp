@@ -37,8 +37,8 @@ std::vector<std::string> splitCommandWords(std::string_view command) {
 
 namespace {
 
-ProcessOutcome spawnAndWait(std::vector<std::string> words) {
-  ProcessOutcome outcome;
+// Starts the program; 0 and its id in *pid, or the errno of the failure.
+int spawn(std::vector<std::string>& words, pid_t* pid) {
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (auto& w : words) argv.push_back(w.data());
@@ -56,19 +56,29 @@ ProcessOutcome spawnAndWait(std::vector<std::string> words) {
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-  pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+  const int rc = posix_spawnp(pid, argv[0], nullptr, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
+  return rc;
+}
+
+int waitFor(pid_t pid) {
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return -1;
+  }
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+ProcessOutcome spawnAndWait(std::vector<std::string> words) {
+  ProcessOutcome outcome;
+  pid_t pid = -1;
+  const int rc = spawn(words, &pid);
   if (rc != 0) {
     outcome.error = rc;
     return outcome;
   }
   outcome.started = true;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return outcome;
-  }
-  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  outcome.exitCode = waitFor(pid);
   return outcome;
 }
 
@@ -84,6 +94,18 @@ ProcessOutcome runAndWait(const std::vector<std::string>& words, std::chrono::mi
   while (done.wait_for(poll) != std::future_status::ready) std::this_thread::sleep_for(poll);
   worker.join();
   return done.get();
+}
+
+ProcessOutcome startProgram(const std::vector<std::string>& words) {
+  if (words.empty() || words.front().empty()) return {false, -1, ENOENT};
+  std::vector<std::string> copy = words;
+  pid_t pid = -1;
+  const int rc = spawn(copy, &pid);
+  if (rc != 0) return {false, -1, rc};
+  // A thread of its own collects the program's status when it ends, so
+  // no zombie is left behind.
+  std::thread([pid] { waitFor(pid); }).detach();
+  return {true, -1, 0};
 }
 
 }  // namespace tabulon::platform

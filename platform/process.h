@@ -30,4 +30,8 @@ struct ProcessOutcome {
 ProcessOutcome runAndWait(const std::vector<std::string>& words,
                           std::chrono::milliseconds poll = std::chrono::milliseconds(50));
 
+// Starts words[0] like runAndWait but does not wait for it; the outcome
+// tells only whether it started (exitCode stays -1).
+ProcessOutcome startProgram(const std::vector<std::string>& words);
+
 }  // namespace tabulon::platform
