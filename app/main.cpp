@@ -10,6 +10,7 @@
 
 #include "app/startup_options.h"
 #include "app/tabulon_app.h"
+#include "app/window_mode.h"
 #include "document/profile.h"
 #include "platform/qt/cups_printer_catalogue.h"
 
@@ -56,5 +57,11 @@ int main(int argc, char** argv) {
               << tabulon::document::applicationProfileError() << "\n";
   }
   tabulon::app::CTabulonApp app(profile, &tabulon::platform::systemPrinterCatalogue(), std::cout, std::cerr);
+  // Windows only on a real display: on Qt's offscreen platform nobody
+  // could ever close them.
+  const QString platform = QGuiApplication::platformName();
+  if (!windowless && platform != QLatin1String("offscreen") && platform != QLatin1String("minimal")) {
+    app.setWindowModeRunner(tabulon::app::runWindowMode);
+  }
   return app.run(args);
 }
