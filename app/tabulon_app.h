@@ -11,6 +11,7 @@
 
 #include "app/startup_options.h"
 #include "document/tabulon_doc.h"
+#include "print/job_monitor.h"
 
 namespace tabulon::document {
 class Profile;
@@ -63,6 +64,11 @@ class CTabulonApp {
   bool showPrintProgress = true;
   bool topmost = false;
   bool mainFrameReverseRotation = false;
+  // Makes the printing-in-progress box; empty without a display (print
+  // progress then goes to a terminal on the error stream, if there is one).
+  std::function<std::unique_ptr<print::JobMonitor>()> makePrintProgressBox;
+  // Whether the error stream is a terminal.
+  bool errIsTerminal = false;
   // The start-up options while print mode runs; null otherwise.
   const StartupOptions* commandLineInfo = nullptr;
 

@@ -37,7 +37,7 @@ std::vector<std::string> splitCommandWords(std::string_view command) {
 
 namespace {
 
-// Starts the program; 0 and its id in *pid, or the errno of the failure.
+// Starts the program; returns 0 and its pid, or the errno of the failure.
 int spawn(std::vector<std::string>& words, pid_t* pid) {
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
@@ -61,14 +61,6 @@ int spawn(std::vector<std::string>& words, pid_t* pid) {
   return rc;
 }
 
-int waitFor(pid_t pid) {
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
 ProcessOutcome spawnAndWait(std::vector<std::string> words) {
   ProcessOutcome outcome;
   pid_t pid = -1;
@@ -78,7 +70,11 @@ ProcessOutcome spawnAndWait(std::vector<std::string> words) {
     return outcome;
   }
   outcome.started = true;
-  outcome.exitCode = waitFor(pid);
+  int status = 0;
+  while (waitpid(pid, &status, 0) < 0) {
+    if (errno != EINTR) return outcome;
+  }
+  outcome.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   return outcome;
 }
 
@@ -96,16 +92,16 @@ ProcessOutcome runAndWait(const std::vector<std::string>& words, std::chrono::mi
   return done.get();
 }
 
-ProcessOutcome startProgram(const std::vector<std::string>& words) {
-  if (words.empty() || words.front().empty()) return {false, -1, ENOENT};
+bool startDetached(const std::vector<std::string>& words) {
+  if (words.empty() || words.front().empty()) return false;
   std::vector<std::string> copy = words;
   pid_t pid = -1;
-  const int rc = spawn(copy, &pid);
-  if (rc != 0) return {false, -1, rc};
-  // A thread of its own collects the program's status when it ends, so
-  // no zombie is left behind.
-  std::thread([pid] { waitFor(pid); }).detach();
-  return {true, -1, 0};
+  if (spawn(copy, &pid) != 0) return false;
+  std::thread([pid] {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
 }
 
 }  // namespace tabulon::platform

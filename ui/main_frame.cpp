@@ -558,7 +558,7 @@ void MainFrame::startCompanion() {
   // both, its desktop entry beside ours.
   const QString folder = QCoreApplication::applicationDirPath();
   for (const QString& program : {folder + QStringLiteral("/Cadenzor"), QStringLiteral("Cadenzor")}) {
-    if (platform::startProgram({program.toStdString()}).started) return;
+    if (platform::startDetached({program.toStdString()})) return;
   }
   const QString entry = folder + QStringLiteral("/Cadenzor.desktop");
   if (QFileInfo::exists(entry)) QDesktopServices::openUrl(QUrl::fromLocalFile(entry));
