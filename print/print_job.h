@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "document/form_setting.h"
+#include "print/job_monitor.h"
 #include "print/page_output.h"
 #include "print/page_range.h"
 #include "print/program_text.h"
@@ -34,12 +35,15 @@ struct PrintRequest {
   bool direct = true;  // no print dialog: the command line's direct print
   PageSelection pages;
   WindowHooks window;
+  // Told how far the pages are and may stop the job; null for none.
+  JobMonitor* monitor = nullptr;
 };
 
 struct PrintResult {
   Status status;
   int pagesPrinted = 0;
   bool ranProgramInstead = false;  // PrtCmd printed instead of the spooler
+  bool cancelled = false;          // the monitor stopped the job; nothing was kept
 };
 
 // Runs a program text; replaceable for tests.
@@ -54,9 +58,10 @@ using OutputFactory = std::function<std::unique_ptr<PageOutput>(Status& status)>
 // empty, the pages of the direct-print range drawn into the output (with
 // the preview flag cleared), else PrtCmd instead; then PrtAftCmd. The
 // preview flag is the same afterwards; the document's current page and
-// zoom are never touched. Fails for a document
-// without pages, an empty range and when the output fails; a program
-// that cannot be started or fails is not an error. Without `runProgram`
+// zoom are never touched. Fails for a document without pages, an empty
+// range and when the output fails; a program that cannot be started or
+// fails is not an error. A job the monitor stops is dropped like a failed
+// one (no file, no queued job) and marked cancelled. Without `runProgram`
 // the programs run for real, with the request's window hooks.
 PrintResult runPrintJob(PrintableDocument& document, const PrintRequest& request, const OutputFactory& output,
                         const ProgramRunner& runProgram = {});
