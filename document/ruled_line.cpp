@@ -2,12 +2,11 @@
 
 #include <algorithm>
 
+#include "document/command_record.h"
 #include "document/tabulon_doc.h"
 
 namespace tabulon::document {
 namespace {
-
-constexpr unsigned char kRecordByte = 0x05;
 
 bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 
@@ -199,7 +198,7 @@ void completeRuledLines(std::vector<std::string>& lines, const RuledLineSyntax& 
   if (progress) progress->beginProgress(kCompletionProgressText);
   Percent percent(progress, total);
 
-  auto isRecord = [&](std::size_t j) { return !copy[j].empty() && static_cast<unsigned char>(copy[j][0]) == kRecordByte; };
+  auto isRecord = [&](std::size_t j) { return isCommandRecord(copy[j]); };
 
   std::size_t done = 0;
   for (std::size_t i = 0; i < copy.size(); done += copy[i].size(), ++i) {

@@ -1,14 +1,9 @@
 #include "document/tabulon_doc.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <optional>
-#include <thread>
 
 #include "document/code_table.h"
 #include "document/cp932.h"
@@ -18,6 +13,7 @@
 #include "document/profile.h"
 #include "document/settings_scope.h"
 #include "platform/printer_catalogue.h"
+#include "platform/process.h"
 
 namespace tabulon::document {
 
@@ -159,12 +155,7 @@ std::string CTabulonDoc::resolveFile(std::string_view cp932Name) const {
 bool CTabulonDoc::openInEditor() const {
   if (path_.empty()) return false;
   // The path is one argument; no shell sees it.
-  const char* argv[] = {"xdg-open", path_.c_str(), nullptr};
-  pid_t pid = 0;
-  if (::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
-  // Reap it in the background so that no zombie is left.
-  std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
-  return true;
+  return platform::startDetached({"xdg-open", path_});
 }
 
 void CTabulonDoc::determinePrinter() {

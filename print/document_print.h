@@ -22,6 +22,8 @@ struct DirectPrintOptions {
   std::string outputFile;
   int dpi = 300;  // PNG resolution
   WindowHooks window;
+  // Told where the pages go and how far they are; may stop the job.
+  JobMonitor* monitor = nullptr;
 };
 
 // What kind of output a file name asks for.

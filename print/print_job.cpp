@@ -24,8 +24,31 @@ class DocumentStateGuard {
   int zoom_;
 };
 
+// Tells the monitor that the job has ended, however it ends.
+class MonitorEnd {
+ public:
+  explicit MonitorEnd(JobMonitor* monitor) : monitor_(monitor) {}
+  ~MonitorEnd() {
+    if (monitor_) monitor_->end();
+  }
+  MonitorEnd(const MonitorEnd&) = delete;
+  MonitorEnd& operator=(const MonitorEnd&) = delete;
+
+ private:
+  JobMonitor* monitor_;
+};
+
+PrintResult cancelledJob(PageOutput& output, int pagesSent) {
+  output.abort();
+  PrintResult result;
+  result.status = Status::failure("printing was cancelled after " + std::to_string(pagesSent) + " pages");
+  result.cancelled = true;
+  return result;
+}
+
 PrintResult printPages(PrintableDocument& document, const PrintRequest& request, const OutputFactory& makeOutput) {
   PrintResult result;
+  const MonitorEnd monitorEnd(request.monitor);
   const std::optional<PageSpan> span = directPrintPages(document.pageCount(), request.pages);
   if (!span) {
     result.status = Status::failure("the document has no pages to print");
@@ -46,7 +69,10 @@ PrintResult printPages(PrintableDocument& document, const PrintRequest& request,
   DocumentStateGuard state(document);
   // A print job is never a preview: WALLPAPER is skipped, rotation follows printing.
   document.setPreview(false);
+  JobMonitor* monitor = request.monitor;
   for (int page = span->first; page <= span->last; ++page) {
+    if (monitor && !monitor->progress(result.pagesPrinted, span->count()))
+      return cancelledJob(*output, result.pagesPrinted);
     Status status;
     render::Surface* surface = output->beginPage(page, status);
     if (!surface) {
@@ -66,6 +92,8 @@ PrintResult printPages(PrintableDocument& document, const PrintRequest& request,
     }
     ++result.pagesPrinted;
   }
+  if (monitor && !monitor->progress(result.pagesPrinted, span->count()))
+    return cancelledJob(*output, result.pagesPrinted);
   result.status = output->finish();
   if (!result.status.ok) result.pagesPrinted = 0;
   return result;

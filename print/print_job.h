@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "document/form_setting.h"
+#include "print/job_monitor.h"
 #include "print/page_output.h"
 #include "print/page_range.h"
 #include "print/program_text.h"
@@ -37,12 +38,15 @@ struct PrintRequest {
   bool direct = true;  // no print dialog: the command line's direct print
   PageSelection pages;
   WindowHooks window;
+  // Told how far the pages are and may stop the job; null for none.
+  JobMonitor* monitor = nullptr;
 };
 
 struct PrintResult {
   Status status;
   int pagesPrinted = 0;
   bool ranProgramInstead = false;  // PrtCmd printed instead of the spooler
+  bool cancelled = false;          // the monitor stopped the job; nothing was kept
 };
 
 // Runs a program text; replaceable for tests.
@@ -59,7 +63,9 @@ using OutputFactory = std::function<std::unique_ptr<PageOutput>(Status& status)>
 // page), else PrtCmd instead; then PrtAftCmd. The document's current page,
 // preview flag and zoom are the same afterwards. Fails for a document
 // without pages, an empty range and when the output fails; a program
-// that cannot be started or fails is not an error. Without `runProgram`
+// that cannot be started or fails is not an error. A job the monitor
+// stops is dropped like a failed one (no file, no queued job) and marked
+// cancelled. Without `runProgram`
 // the programs run for real, with the request's window hooks.
 PrintResult runPrintJob(PrintableDocument& document, const PrintRequest& request, const OutputFactory& output,
                         const ProgramRunner& runProgram = {});

@@ -56,7 +56,7 @@ void drawBoxedTextCommand(RenderContext& ctx, const CommandRecord& r) {
   Rect rect = commandRect(ctx, r, 2);
   if (!surface.rectVisible(rect)) return;
   surface.setTextColor(ctx.penColor);
-  const unsigned format = r.command == kCmdCText
+  const unsigned format = r.command == document::kCommandCText
                               ? kFormatSingleLine | kFormatCenter | kFormatVCenter | kFormatNoPrefix
                               : kFormatWordBreak | kFormatNoPrefix | kFormatLeft;
   surface.drawText(r.arg(1).text, rect, format);

@@ -1,5 +1,6 @@
 #include "render/page_renderer.h"
 
+#include "document/command_record.h"
 #include "document/ruled_line.h"
 #include "render/alias.h"
 #include "render/coordinates.h"
@@ -9,8 +10,6 @@
 
 namespace tabulon::render {
 namespace {
-
-constexpr unsigned char kRecordByte = 0x05;
 
 // The page draw in progress on this thread: a nested draw of another
 // page of the same document must not start.
@@ -93,7 +92,7 @@ void drawPage(Surface& surface, PageSource& source, const DrawOptions& options) 
     if (line.size() >= 2 && static_cast<unsigned char>(line[0]) == ext &&
         static_cast<unsigned char>(line[1]) == ext)
       continue;  // a comment line: invisible, takes no space
-    if (!line.empty() && static_cast<unsigned char>(line[0]) == kRecordByte) {
+    if (document::isCommandRecord(line)) {
       executeCommand(ctx, line);
       continue;
     }

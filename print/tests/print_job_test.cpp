@@ -184,5 +184,57 @@ TEST(PrintJob, OutputThatCannotOpenFailsTheJob) {
   EXPECT_EQ(r.status.message, "cannot create /nope/x.pdf");
 }
 
+// Notes what a job tells it and stops the job once `stopAt` pages are sent.
+class StoppingMonitor : public JobMonitor {
+ public:
+  explicit StoppingMonitor(int stopAt) : stopAt_(stopAt) {}
+  void begin(const JobTarget&) override { ++begun; }
+  bool progress(int sent, int total) override {
+    calls.emplace_back(sent, total);
+    return sent != stopAt_;
+  }
+  void end() override { ++ended; }
+  int begun = 0;
+  int ended = 0;
+  std::vector<std::pair<int, int>> calls;
+
+ private:
+  int stopAt_;
+};
+
+TEST(PrintJob, MonitorSeesEveryPageAndCanStopTheJob) {
+  struct Case {
+    int stopAt;  // -1: never
+    std::vector<int> pages;
+    bool finished, cancelled;
+    std::vector<std::pair<int, int>> calls;
+  } cases[] = {
+      {-1, {2, 3, 4}, true, false, {{0, 3}, {1, 3}, {2, 3}, {3, 3}}},
+      {1, {2}, false, true, {{0, 3}, {1, 3}}},          // stopped in the middle
+      {3, {2, 3, 4}, false, true, {{0, 3}, {1, 3}, {2, 3}, {3, 3}}},  // after the last page, before it is kept
+  };
+  for (const auto& c : cases) {
+    FakeDocument doc(5);
+    doc.current_ = 5;
+    StoppingMonitor monitor(c.stopAt);
+    std::vector<int> pages;
+    bool finished = false;
+    PrintRequest request;
+    request.pages = {false, 2, 4};
+    request.monitor = &monitor;
+    const PrintResult r = runPrintJob(
+        doc, request, [&](Status&) { return std::make_unique<RecordingOutput>(pages, finished); },
+        [](std::string_view, const document::FormSetting&, std::string_view, bool) {});
+    EXPECT_EQ(pages, c.pages) << c.stopAt;
+    EXPECT_EQ(finished, c.finished) << c.stopAt;
+    EXPECT_EQ(r.cancelled, c.cancelled) << c.stopAt;
+    EXPECT_EQ(r.status.ok, !c.cancelled) << c.stopAt;
+    EXPECT_EQ(r.pagesPrinted, c.cancelled ? 0 : 3) << c.stopAt;
+    EXPECT_EQ(monitor.calls, c.calls) << c.stopAt;
+    EXPECT_EQ(monitor.ended, 1) << c.stopAt;
+    EXPECT_EQ(doc.current_, 5) << c.stopAt;
+  }
+}
+
 }  // namespace
 }  // namespace tabulon::print

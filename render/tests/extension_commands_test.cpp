@@ -119,6 +119,25 @@ TEST(CommandRecords, ArgumentsAreCutAndRead) {
   EXPECT_EQ(r->arg(1).text.size(), 254u);
 }
 
+// The renderer draws what --dump-pages shows: both read a record's command
+// and arguments alike, malformed records included.
+TEST(CommandRecords, ReadAsTheDocumentSplitsThem) {
+  const std::string lines[] = {
+      std::string("\x05\x0A", 2),
+      std::string("\x05\x0A\x05", 3),
+      std::string("\x05\x0A" "X1\x05" "2", 6),              // no mark before argument 1
+      std::string("\x05\x0B\x05" "a\x05\x05" "c\x05" "d", 9),
+      std::string("\x05\x1F\x05\x05\x05\x05\x05\x05\x05\x05\x05" "tenth", 16),
+  };
+  for (const std::string& line : lines) {
+    const auto r = parseCommandRecord(line);
+    ASSERT_TRUE(r);
+    const document::CommandRecordView view = document::parseCommandRecord(line);
+    EXPECT_EQ(r->command, view.command);
+    for (int n = 1; n <= 8; ++n) EXPECT_EQ(r->arg(n).text, view.args[static_cast<size_t>(n - 1)]) << n;
+  }
+}
+
 TEST(TextCommands, Rectangles) {
   struct Case {
     const char* line;
