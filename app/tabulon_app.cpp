@@ -2,6 +2,7 @@
 
 #include <fstream>
 
+#include "app/browse_mode.h"
 #include "app/dump_pages.h"
 #include "app/print_mode.h"
 #include "document/cp932.h"
@@ -125,16 +126,18 @@ int CTabulonApp::carryOut(const StartupOptions& options) {
       commandLineInfo = nullptr;
       return status;
     }
+    case RunMode::Browse: {
+      auto doc = openDocument(options.fileName);
+      if (!doc) return kExitFailed;
+      return runBrowseMode(std::move(doc), *this);
+    }
     case RunMode::Open:
-    case RunMode::Browse:
     case RunMode::List: {
       if (options.runMode != RunMode::List) {
         auto doc = openDocument(options.fileName);
         if (!doc) return kExitFailed;
       }
-      const char* what = options.runMode == RunMode::Open     ? "the document window"
-                         : options.runMode == RunMode::Browse ? "browse mode"
-                                                              : "the file list";
+      const char* what = options.runMode == RunMode::Open ? "the document window" : "the file list";
       err_ << "tabulon: " << what << " is not available yet in this build\n";
       return kExitNotAvailable;
     }
