@@ -47,7 +47,7 @@ PreviewPageArea::PreviewPageArea(document::CTabulonDoc& doc, const platform::Pag
   paper_.paperHeight = std::max(1, paper_.paperHeight);
 }
 
-void PreviewPageArea::show(const PreviewPages& pages) {
+void PreviewPageArea::showPages(const PreviewPages& pages) {
   pages_ = pages;
   // Zoomed in, the page keeps its size and the scroll area scrolls it.
   const QSizeF content = contentSize(scaleFor(size()));

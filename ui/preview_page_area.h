@@ -23,7 +23,7 @@ class PreviewPageArea : public QWidget {
   PreviewPageArea(document::CTabulonDoc& doc, const platform::PageGeometry& paper, QWidget* parent = nullptr);
 
   // Shows these pages; repaints at once.
-  void show(const PreviewPages& pages);
+  void showPages(const PreviewPages& pages);
   const PreviewPages& pages() const { return pages_; }
 
   // Device pixels per 1/100 inch of the page at the current zoom, for a

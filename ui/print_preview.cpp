@@ -66,7 +66,7 @@ PrintPreview::PrintPreview(document::CTabulonDoc& doc, const platform::PageGeome
     connect(shortcut, &QShortcut::activated, this, [this, id] { onCommand(id); });
   }
   setFocusPolicy(Qt::StrongFocus);
-  show(PreviewPages::of(doc_.pageCount()));
+  showPages(PreviewPages::of(doc_.pageCount()));
 }
 
 PrintPreview::~PrintPreview() {
@@ -75,9 +75,9 @@ PrintPreview::~PrintPreview() {
 
 const PreviewPages& PrintPreview::pages() const { return area_->pages(); }
 
-void PrintPreview::show(const PreviewPages& pages) {
+void PrintPreview::showPages(const PreviewPages& pages) {
   const bool moved = pages.page != area_->pages().page || pages.zoomStep != area_->pages().zoomStep;
-  area_->show(pages);
+  area_->showPages(pages);
   if (moved) {
     scroll_->horizontalScrollBar()->setValue(0);
     scroll_->verticalScrollBar()->setValue(0);
@@ -146,7 +146,7 @@ bool PrintPreview::onCommand(int id) {
     default:
       return host_ ? host_->onCommand(id) : false;
   }
-  show(p);
+  showPages(p);
   return true;
 }
 

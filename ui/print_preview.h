@@ -56,7 +56,7 @@ class PrintPreview : public QWidget, public CommandTarget {
   void closed();
 
  private:
-  void show(const PreviewPages& pages);
+  void showPages(const PreviewPages& pages);
   void updateBars();
   void closePreview();
 
