@@ -13,6 +13,7 @@
 
 #include "app/startup_options.h"
 #include "app/tabulon_app.h"
+#include "app/window_mode.h"
 #include "document/profile.h"
 #include "platform/display_probe.h"
 #include "platform/qt/cups_printer_catalogue.h"
@@ -69,6 +70,9 @@ int main(int argc, char** argv) {
   if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
       QGuiApplication::platformName() != QLatin1String("minimal")) {
     app.makePrintProgressBox = [] { return std::make_unique<tabulon::ui::PrintProgressBox>(); };
+    // Windows only on a real display: on Qt's offscreen platform nobody
+    // could ever close them.
+    app.setWindowModeRunner(tabulon::app::runWindowMode);
   }
   return app.run(args);
 }

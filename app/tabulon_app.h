@@ -30,7 +30,7 @@ enum ExitStatus : int {
   kExitOk = 0,
   kExitFailed = 1,          // a file could not be opened, or the job failed
   kExitUsage = 2,           // the command line could not be used
-  kExitNotAvailable = 3,    // the run mode needs a part this build lacks
+  kExitNotAvailable = 3,    // the run mode needs windows and there is no display
 };
 
 class CTabulonApp {
@@ -49,6 +49,12 @@ class CTabulonApp {
 
   // Writes the run-mode bar kind to "Settings" / "PreviewToolBar".
   void exitInstance();
+
+  // Carries out the run modes that show windows (nothing, open, browse,
+  // list) once the options are applied; returns the exit status. The
+  // program sets it when it has a display; without one those modes say so.
+  using WindowModeRunner = std::function<int(const StartupOptions& options, CTabulonApp& app)>;
+  void setWindowModeRunner(WindowModeRunner runner) { windowModeRunner_ = std::move(runner); }
 
   // Fields of the application object.
   int32_t previewToolBarResource = 30000;
@@ -79,6 +85,7 @@ class CTabulonApp {
   const platform::PrinterCatalogue* printers_;
   std::ostream& out_;
   std::ostream& err_;
+  WindowModeRunner windowModeRunner_;
 };
 
 // The file-name part of a path written with "/" or "\" and maybe a drive

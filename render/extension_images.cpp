@@ -46,16 +46,16 @@ int textMode(std::string_view option) {
 
 std::optional<BarcodeType> fixedType(int command) {
   switch (command) {
-    case kCmdBarcodeJan: return BarcodeType::JAN;
-    case kCmdBarcodeNw7: return BarcodeType::NW7;
-    case kCmdBarcodeItf: return BarcodeType::ITF;
-    case kCmdBarcodeCode39: return BarcodeType::CODE39;
-    case kCmdBarcodeJan8: return BarcodeType::JAN8;
-    case kCmdBarcodeUpce: return BarcodeType::UPCE;
-    case kCmdBarcodePost: return BarcodeType::POST;
-    case kCmdBarcodeCode128: return BarcodeType::CODE128;
-    case kCmdBarcodeEan128: return BarcodeType::EAN128;
-    case kCmdBarcodeQr: return BarcodeType::QR;
+    case document::kCommandBarcodeJan: return BarcodeType::JAN;
+    case document::kCommandBarcodeNw7: return BarcodeType::NW7;
+    case document::kCommandBarcodeItf: return BarcodeType::ITF;
+    case document::kCommandBarcodeCode39: return BarcodeType::CODE39;
+    case document::kCommandBarcodeJan8: return BarcodeType::JAN8;
+    case document::kCommandBarcodeUpce: return BarcodeType::UPCE;
+    case document::kCommandBarcodePost: return BarcodeType::POST;
+    case document::kCommandBarcodeCode128: return BarcodeType::CODE128;
+    case document::kCommandBarcodeEan128: return BarcodeType::EAN128;
+    case document::kCommandBarcodeQr: return BarcodeType::QR;
     default: return std::nullopt;
   }
 }
@@ -63,7 +63,7 @@ std::optional<BarcodeType> fixedType(int command) {
 }  // namespace
 
 void drawBitmapCommand(RenderContext& ctx, const CommandRecord& r) {
-  const bool wallpaper = r.command == kCmdWallpaper;
+  const bool wallpaper = r.command == document::kCommandWallpaper;
   if (wallpaper && ctx.kind == SurfaceKind::Printer) return;  // screen and preview only
   const std::shared_ptr<const Bitmap> image = loadThroughCache(ctx, r.arg(1).text);
   if (!image) return;
@@ -80,14 +80,14 @@ void drawBitmapCommand(RenderContext& ctx, const CommandRecord& r) {
 }
 
 void drawBarcodeCommand(RenderContext& ctx, const CommandRecord& r) {
-  const bool named = r.command == kCmdBarcode;
+  const bool named = r.command == document::kCommandBarcode;
   std::optional<BarcodeType> type = named ? barcode::barcodeTypeFromName(r.arg(2).text) : fixedType(r.command);
   if (!type) return;  // an unknown type name draws nothing
   const int first = named ? 3 : 2;  // argument of x
   const std::string& data = r.arg(1).text;
   CommandArgument xArg = r.arg(first), yArg = r.arg(first + 1);
   CommandArgument wArg, hArg, option;
-  if (r.command != kCmdBarcodePost) {
+  if (r.command != document::kCommandBarcodePost) {
     wArg = r.arg(first + 2);
     hArg = r.arg(first + 3);
     option = r.arg(first + 4);

@@ -2,11 +2,11 @@
 
 #include <algorithm>
 
-#include "document/cp932.h"
 #include "render/control_codes.h"
 #include "render/coordinates.h"
 #include "render/ruled_cell.h"
 #include "render/shading.h"
+#include "text/cp932.h"
 
 namespace tabulon::render {
 namespace {
@@ -28,7 +28,7 @@ ControlCodeMatch controlAt(const RenderContext& ctx, std::string_view line, std:
 }
 
 std::size_t characterLength(std::string_view line, std::size_t pos) {
-  return document::cp932IsLeadByte(static_cast<unsigned char>(line[pos])) ? 2 : 1;
+  return text::cp932IsLeadByte(static_cast<unsigned char>(line[pos])) ? 2 : 1;
 }
 
 unsigned codeAt(std::string_view line, std::size_t pos) {

@@ -78,9 +78,8 @@ TEST_F(AppTest, ImportNamesTheBaseAfterTheFile) {
 
 TEST_F(AppTest, OptionsReachTheApplication) {
   CTabulonApp app(*profile_, nullptr, out_, err_);
-  // The file does not open, so no window is shown; the options are
-  // carried out before it is read.
-  run(app, {"-cURIAGE", "-!Shop", "-r", "-h", "-eout/x.pdf", "-v", "NONE.TXT"});
+  std::ofstream(dir_ / "D.TXT") << "a\n";
+  run(app, {"-cURIAGE", "-!Shop", "-r", "-h", "-eout/x.pdf", "-v", "D.TXT"});
   EXPECT_EQ(document::settingsScope().forcedName, "URIAGE");
   EXPECT_EQ(document::settingsScope().base, "Shop");
   EXPECT_TRUE(app.mainFrameReverseRotation);
