@@ -29,12 +29,8 @@ void paintPreviewPage(QPainter& painter, document::CTabulonDoc& doc, const platf
                                    render::DeviceGeometry{pixelsPerUnit * 100, origin, visible & paperRect, false});
     render::DrawOptions options;
     options.kind = render::SurfaceKind::Preview;
-    // The renderer draws the document's current page; the preview shows
-    // others without moving it.
-    const int current = doc.currentPage();
-    doc.setCurrentPage(page);
-    render::drawDocumentPage(surface, doc, options);
-    doc.setCurrentPage(current);
+    options.zoom = 100;
+    render::drawDocumentPage(surface, doc, page, options);
   }
   painter.restore();
 }
