@@ -157,28 +157,41 @@ char32_t cp932DecodePair(unsigned char lead, unsigned char trail) {
   return table.ready ? table.pair[lead][trail] : 0;
 }
 
+namespace {
+
+// The character at `pos`: its code point, the bytes it takes and whether
+// CP932 has it. A bad pair whose second byte is a non-ASCII trail byte
+// takes both bytes; otherwise a bad character takes only its first byte,
+// and the next one is read again.
+struct Decoded {
+  char32_t codePoint = 0;
+  std::size_t length = 1;
+  bool valid = false;
+};
+
+Decoded decodeAt(std::string_view s, std::size_t pos) {
+  const auto b = static_cast<unsigned char>(s[pos]);
+  if (b == 0) return {0, 1, true};
+  if (!cp932IsLeadByte(b)) {
+    const char32_t cp = cp932DecodeByte(b);
+    return {cp, 1, cp != 0};
+  }
+  const auto trail = pos + 1 < s.size() ? static_cast<unsigned char>(s[pos + 1]) : 0;
+  const char32_t cp = trail ? cp932DecodePair(b, trail) : 0;
+  if (cp) return {cp, 2, true};
+  return {0, static_cast<std::size_t>(trail >= 0x80 && cp932IsTrailByte(trail) ? 2 : 1), false};
+}
+
+}  // namespace
+
 std::optional<std::string> cp932ToUtf8(std::string_view cp932) {
   std::string out;
   out.reserve(cp932.size() * 3 / 2);
   for (std::size_t i = 0; i < cp932.size();) {
-    const auto b = static_cast<unsigned char>(cp932[i]);
-    if (b == 0) {
-      out.push_back('\0');
-      ++i;
-      continue;
-    }
-    if (!cp932IsLeadByte(b)) {
-      const char32_t cp = cp932DecodeByte(b);
-      if (cp == 0) return std::nullopt;
-      appendUtf8(out, cp);
-      ++i;
-      continue;
-    }
-    if (i + 1 >= cp932.size()) return std::nullopt;
-    const char32_t cp = cp932DecodePair(b, static_cast<unsigned char>(cp932[i + 1]));
-    if (cp == 0) return std::nullopt;
-    appendUtf8(out, cp);
-    i += 2;
+    const Decoded d = decodeAt(cp932, i);
+    if (!d.valid) return std::nullopt;
+    appendUtf8(out, d.codePoint);
+    i += d.length;
   }
   return out;
 }
@@ -187,32 +200,10 @@ std::string cp932ToUtf8Lossy(std::string_view cp932) {
   constexpr char32_t kReplacement = 0xFFFD;
   std::string out;
   out.reserve(cp932.size() * 3 / 2);
-  std::size_t i = 0;
-  while (i < cp932.size()) {
-    const auto b = static_cast<unsigned char>(cp932[i]);
-    if (b == 0) {
-      out.push_back('\0');
-      ++i;
-      continue;
-    }
-    if (!cp932IsLeadByte(b)) {
-      const char32_t cp = cp932DecodeByte(b);
-      appendUtf8(out, cp ? cp : kReplacement);
-      ++i;
-      continue;
-    }
-    const auto trail = i + 1 < cp932.size() ? static_cast<unsigned char>(cp932[i + 1]) : 0;
-    const char32_t cp = trail ? cp932DecodePair(b, trail) : 0;
-    if (cp) {
-      appendUtf8(out, cp);
-      i += 2;
-      continue;
-    }
-    // A bad pair whose second byte is a non-ASCII trail byte goes as one
-    // character; otherwise only the first byte is dropped and the next one
-    // is read again.
-    appendUtf8(out, kReplacement);
-    i += trail >= 0x80 && cp932IsTrailByte(trail) ? 2 : 1;
+  for (std::size_t i = 0; i < cp932.size();) {
+    const Decoded d = decodeAt(cp932, i);
+    appendUtf8(out, d.valid ? d.codePoint : kReplacement);
+    i += d.length;
   }
   return out;
 }
