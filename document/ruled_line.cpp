@@ -267,10 +267,9 @@ void completeRuledLines(CTabulonDoc& doc, int page, bool showProgress) {
     if (table.firstMatch(afterEsc, &m) < 0) return std::nullopt;
     return m.used;
   };
-  Page& target = doc.page(page);
-  std::vector<std::string> lines = target.copyLines();
+  std::vector<std::string> lines = doc.page(page).copyLines();
   completeRuledLines(lines, syntax, showProgress ? doc.environment().progress : nullptr);
-  target.assign(lines);
+  doc.rewritePage(page, lines);
 }
 
 }  // namespace tabulon::document

@@ -47,10 +47,11 @@ PageLayout documentPageLayout(const document::CTabulonDoc& doc, const document::
   return layout;
 }
 
-void DocumentPrintSource::drawCurrentPage(render::Surface& surface) {
+void DocumentPrintSource::drawPage(render::Surface& surface, int page) {
   render::DrawOptions options;
   options.kind = render::SurfaceKind::Printer;
-  render::drawDocumentPage(surface, doc_, options);
+  options.zoom = 100;
+  render::drawDocumentPage(surface, doc_, page, options);
 }
 
 PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOptions& options,

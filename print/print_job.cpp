@@ -3,25 +3,18 @@
 namespace tabulon::print {
 namespace {
 
-// Keeps the document's page, preview flag and zoom for the duration of a
-// job and puts them back however the job ends.
+// Keeps the document's preview flag for the duration of a job and puts it
+// back however the job ends.
 class DocumentStateGuard {
  public:
-  explicit DocumentStateGuard(PrintableDocument& document)
-      : document_(document), page_(document.currentPage()), preview_(document.preview()), zoom_(document.zoom()) {}
-  ~DocumentStateGuard() {
-    document_.setZoom(zoom_);
-    document_.setCurrentPage(page_);
-    document_.setPreview(preview_);
-  }
+  explicit DocumentStateGuard(PrintableDocument& document) : document_(document), preview_(document.preview()) {}
+  ~DocumentStateGuard() { document_.setPreview(preview_); }
   DocumentStateGuard(const DocumentStateGuard&) = delete;
   DocumentStateGuard& operator=(const DocumentStateGuard&) = delete;
 
  private:
   PrintableDocument& document_;
-  int page_;
   bool preview_;
-  int zoom_;
 };
 
 // Tells the monitor that the job has ended, however it ends.
@@ -80,11 +73,7 @@ PrintResult printPages(PrintableDocument& document, const PrintRequest& request,
       result.status = status.ok ? Status::failure("cannot start page " + std::to_string(page)) : status;
       return result;
     }
-    const int zoom = document.zoom();
-    document.setZoom(100);
-    document.setCurrentPage(page);
-    document.drawCurrentPage(*surface);
-    document.setZoom(zoom);
+    document.drawPage(*surface, page);
     if (status = output->endPage(); !status.ok) {
       output->abort();
       result.status = status;

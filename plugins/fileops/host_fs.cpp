@@ -60,8 +60,10 @@ std::vector<DirEntry> listDirectory(const std::string& nativeDirectory) {
       entry.isRegularFile = e->d_type == DT_REG;
     } else {
       // Links (followed) and file systems that do not tell.
+      const std::string path = joinPath(base, name);
       struct stat st;
-      if (stat(joinPath(base, name).c_str(), &st) != 0) continue;
+      entry.isLink = e->d_type == DT_LNK || (e->d_type == DT_UNKNOWN && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode));
+      if (stat(path.c_str(), &st) != 0) continue;
       entry.isDirectory = S_ISDIR(st.st_mode);
       entry.isRegularFile = S_ISREG(st.st_mode);
     }

@@ -9,8 +9,9 @@
 
 namespace filwright {
 
-Walk::Walk(std::string_view source, std::string_view destination, const Switches& switches)
-    : switches_(switches), hasDestination_(!destination.empty()) {
+Walk::Walk(std::string_view source, std::string_view destination, const Switches& switches,
+           bool followDirectoryLinks)
+    : switches_(switches), hasDestination_(!destination.empty()), followDirectoryLinks_(followDirectoryLinks) {
   const std::string current = currentDirectoryText();
   PathParts sourceParts = splitPath(source, current);
   sourceDirectory_ = std::move(sourceParts.directory);
@@ -84,7 +85,7 @@ void Walk::walkDirectory(const std::string& sourceDirectory, const std::string& 
   }
   if (switches_.recurse) {
     for (const DirEntry& entry : entries) {
-      if (!entry.isDirectory) continue;
+      if (!entry.isDirectory || (entry.isLink && !followDirectoryLinks_)) continue;
       // One level down is written as the host writes it: name and `\`.
       walkDirectory(sourceDirectory + entry.hostName + '\\',
                     hasDestination_ ? targetDirectory + entry.hostName + '\\' : std::string(), action, ancestors);

@@ -61,6 +61,23 @@ std::string toHostName(std::string_view diskName) {
   return brimble::utf8ToCp932OrUnchanged(diskName);
 }
 
+bool isSafeEntryName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || c == '/') return false;
+  }
+  return true;
+}
+
+std::string localFileIn(std::string_view hostDir, std::string_view name) {
+  const std::string leaf = toLocalName(name);
+  if (!isSafeEntryName(leaf)) return std::string();
+  std::string dir = toLocalPath(hostDir);
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return brimble::matchDiskCase(dir + leaf);
+}
+
 bool createDirectories(const std::string& dir) {
   if (dir.empty()) return true;
   std::string partial;

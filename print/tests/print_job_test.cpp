@@ -146,30 +146,24 @@ TEST(PrintJob, DirectPrintRanges) {
   }
 }
 
-TEST(PrintJob, PagesAreDrawnAtFullSizeAsPrintingAndStateIsRestored) {
+TEST(PrintJob, PagesAreDrawnAsPrintingAndThePreviewFlagIsRestored) {
   FakeDocument doc(3);
-  doc.setCurrentPage(2);
   const JobRun r = run(doc);
   ASSERT_TRUE(r.result.status.ok);
-  const std::vector<FakeDocument::Draw> expected = {{1, 100, false}, {2, 100, false}, {3, 100, false}};
+  const std::vector<FakeDocument::Draw> expected = {{1, false}, {2, false}, {3, false}};
   EXPECT_EQ(doc.drawn, expected);
-  EXPECT_EQ(doc.currentPage(), 2);
   EXPECT_TRUE(doc.preview());
-  EXPECT_EQ(doc.zoom(), 75);
 }
 
 TEST(PrintJob, OutputFailureIsReportedAndStateStillRestored) {
   FakeDocument doc(4);
-  doc.setCurrentPage(4);
   doc.setting.PrtAftCmd = "after";
   const JobRun r = run(doc, {}, 3);
   EXPECT_FALSE(r.result.status.ok);
   EXPECT_EQ(r.result.status.message, "disk full");
   EXPECT_FALSE(r.finished);
   EXPECT_EQ(r.programs, std::vector<std::string>{"after"});  // the after-program still runs
-  EXPECT_EQ(doc.currentPage(), 4);
   EXPECT_TRUE(doc.preview());
-  EXPECT_EQ(doc.zoom(), 75);
 }
 
 TEST(PrintJob, OutputThatCannotOpenFailsTheJob) {
@@ -215,7 +209,6 @@ TEST(PrintJob, MonitorSeesEveryPageAndCanStopTheJob) {
   };
   for (const auto& c : cases) {
     FakeDocument doc(5);
-    doc.current_ = 5;
     StoppingMonitor monitor(c.stopAt);
     std::vector<int> pages;
     bool finished = false;
@@ -232,7 +225,6 @@ TEST(PrintJob, MonitorSeesEveryPageAndCanStopTheJob) {
     EXPECT_EQ(r.pagesPrinted, c.cancelled ? 0 : 3) << c.stopAt;
     EXPECT_EQ(monitor.calls, c.calls) << c.stopAt;
     EXPECT_EQ(monitor.ended, 1) << c.stopAt;
-    EXPECT_EQ(doc.current_, 5) << c.stopAt;
   }
 }
 
