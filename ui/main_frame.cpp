@@ -461,7 +461,9 @@ document::CTabulonDoc* MainFrame::openDocument(const std::string& path) {
   docs_[window] = std::move(doc);
   rebuildMenus();
   window->show();
-  window->showMaximized();
+  // The window fills the area; it is not maximised, so its title stays
+  // its own and the frame's title is set here alone.
+  window->setGeometry(QRect(QPoint(0, 0), mdi_->viewport()->size()));
   mdi_->setActiveSubWindow(window);
   updateTitles();
   updateCommands();
