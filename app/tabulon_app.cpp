@@ -4,18 +4,18 @@
 
 #include "app/dump_pages.h"
 #include "app/print_mode.h"
-#include "document/cp932.h"
 #include "document/path_normalizer.h"
 #include "document/profile.h"
 #include "document/settings_file.h"
 #include "document/settings_scope.h"
+#include "text/cp932.h"
 
 namespace tabulon::app {
 
 namespace {
 
 // Names for profile sections are CP932; the command line is UTF-8.
-std::string profileName(const std::string& utf8) { return document::utf8ToCp932Lossy(utf8); }
+std::string profileName(const std::string& utf8) { return text::utf8ToCp932Lossy(utf8); }
 
 // The first line of a document message names what failed; the program
 // says both lines.

@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "document/code_table.h"
-#include "document/cp932.h"
 #include "document/line_reader.h"
 #include "document/path_normalizer.h"
 #include "document/printer_resolution.h"
@@ -15,6 +14,7 @@
 #include "document/settings_scope.h"
 #include "platform/printer_catalogue.h"
 #include "platform/process.h"
+#include "text/cp932.h"
 
 namespace tabulon::document {
 
@@ -215,7 +215,7 @@ void CTabulonDoc::notify(Call call) {
 }
 
 std::string CTabulonDoc::title() const {
-  std::string title = setting_.FormName.empty() ? std::string(fileNamePart(path_)) : cp932ToUtf8(setting_.FormName);
+  std::string title = setting_.FormName.empty() ? std::string(fileNamePart(path_)) : text::cp932ToUtf8Lossy(setting_.FormName);
   const std::string_view suffix = kPrinterMissingTitleSuffix;
   if (const size_t at = title.find(suffix); at != std::string::npos) title.erase(at, suffix.size());
   if (!printerFound_) title += suffix;
