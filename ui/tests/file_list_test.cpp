@@ -7,7 +7,7 @@
 #include <QTreeWidget>
 #include <filesystem>
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 #include "ui/file_list.h"
 #include "ui/file_list_dialog.h"
 #include "ui/recent_files.h"
@@ -44,7 +44,7 @@ TEST_P(FileListAdds, TakeTheSlotOfTheSamePathElseTheFirstFree) {
   fixture.write("Data/A.TXT", "a\n");
   fixture.write("Data/B.TXT", "b\n");
   // The drive C: stands for the fixture's folder.
-  fixture.profile().writeString("Drives", "C", document::utf8ToCp932Lossy(fixture.folder()));
+  fixture.profile().writeString("Drives", "C", text::utf8ToCp932Lossy(fixture.folder()));
   // Slot 0 is taken by a file of another program run, slot 1 is free.
   fixture.profile().writeString(kFilesSection, "File00", "/elsewhere/OLD.TXT");
   auto frame = fixture.makeFrame();
