@@ -100,6 +100,7 @@ int drawTextLine(RenderContext& ctx, std::string_view line) {
     // A tab advances to the next stop (every `tabs` columns); with no tab
     // stops (Tabs 0) it advances one column.
     if (tab) step = tabs > 0 ? tabs - static_cast<int>(static_cast<long long>(columns) % tabs) : 1;
+    if (tab || ruled) surface.endTextRun();
 
     // 3. The cell rectangle, moved down to the bottom of the tallest cell.
     const int baseline = alignBottoms ? saturate(static_cast<long long>(tallest - U) * zoom * 20 / 120) : 0;
