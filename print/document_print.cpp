@@ -47,10 +47,11 @@ PageLayout documentPageLayout(const document::CTabulonDoc& doc, const document::
   return layout;
 }
 
-void DocumentPrintSource::drawCurrentPage(render::Surface& surface) {
+void DocumentPrintSource::drawPage(render::Surface& surface, int page) {
   render::DrawOptions options;
   options.kind = render::SurfaceKind::Printer;
-  render::drawDocumentPage(surface, doc_, options);
+  options.zoom = 100;
+  render::drawDocumentPage(surface, doc_, page, options);
 }
 
 PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOptions& options,
@@ -79,6 +80,21 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
       pdfBesideData = (data.absolutePath() + "/" + data.completeBaseName() + ".pdf").toStdString();
     }
 
+    if (options.monitor) {
+      JobTarget target;
+      target.document = doc.title();
+      target.printer = printerName.empty() ? std::string(platform::kPdfPrinterName) : printerName;
+      if (kind != OutputKind::Printer) {
+        target.outputFile = options.outputFile;
+      } else if (!pdfBesideData.empty()) {
+        target.outputFile = pdfBesideData;
+      } else {
+        target.port = printers ? printers->printerPort(printerName) : std::string();
+        if (target.port.empty()) target.port = printerName;
+      }
+      options.monitor->begin(target);
+    }
+
     switch (kind) {
       case OutputKind::Pdf:
         return makePdfOutput(options.outputFile, layout);
@@ -99,6 +115,7 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
   request.direct = true;
   request.pages = options.pages;
   request.window = options.window;
+  request.monitor = options.monitor;
   PrintResult result = runPrintJob(source, request, output, defaultProgramRunner(options.window));
   if (note && result.status.ok && result.pagesPrinted > 0 && !pdfBesideData.empty())
     *note = "printed on the built-in PDF printer into " + pdfBesideData;

@@ -22,6 +22,8 @@ struct DirectPrintOptions {
   std::string outputFile;
   int dpi = 300;  // PNG resolution
   WindowHooks window;
+  // Told where the pages go and how far they are; may stop the job.
+  JobMonitor* monitor = nullptr;
 };
 
 // What kind of output a file name asks for.
@@ -45,15 +47,11 @@ class DocumentPrintSource : public PrintableDocument {
  public:
   explicit DocumentPrintSource(document::CTabulonDoc& doc) : doc_(doc) {}
   int pageCount() const override { return doc_.pageCount(); }
-  int currentPage() const override { return doc_.currentPage(); }
-  void setCurrentPage(int page) override { doc_.setCurrentPage(page); }
   bool preview() const override { return doc_.previewFlag() != 0; }
   void setPreview(bool preview) override { doc_.setPreviewFlag(preview ? 1 : 0); }
-  int zoom() const override { return doc_.viewSettings().zoom; }
-  void setZoom(int zoom) override { doc_.viewSettings().zoom = zoom; }
   const document::FormSetting& formSetting() const override { return doc_.formSetting(); }
   std::string dataPath() const override { return doc_.path(); }
-  void drawCurrentPage(render::Surface& surface) override;
+  void drawPage(render::Surface& surface, int page) override;
 
  private:
   document::CTabulonDoc& doc_;

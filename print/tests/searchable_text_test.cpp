@@ -4,7 +4,7 @@
 // what pdftotext extracts, through -e...pdf and in a CUPS job.
 #include <gtest/gtest.h>
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 #include "platform/tests/private_cupsd.h"
 #include "print/tests/test_support.h"
 
@@ -60,8 +60,8 @@ const std::vector<Line>& fixtureLines() {
 // A line whose enlargement changes in the middle still reads as one.
 const Line kMixedLine{"", "本日は晴天なり"};
 std::string mixedLineBytes() {
-  return *document::utf8ToCp932("本日は") + kEsc + "e22" + *document::utf8ToCp932("晴天") + kEsc + "e11" +
-         *document::utf8ToCp932("なり");
+  return *text::utf8ToCp932("本日は") + kEsc + "e22" + *text::utf8ToCp932("晴天") + kEsc + "e11" +
+         *text::utf8ToCp932("なり");
 }
 
 // Ruled cells (thin horizontal and vertical pieces; completion joins
@@ -75,10 +75,10 @@ const std::string kHorizontal = "\x86\x43", kVertical = "\x86\x45";
 
 std::string fixtureData() {
   std::string data;
-  for (const Line& l : fixtureLines()) data += l.before + *document::utf8ToCp932(l.text) + l.after + "\r\n";
+  for (const Line& l : fixtureLines()) data += l.before + *text::utf8ToCp932(l.text) + l.after + "\r\n";
   data += mixedLineBytes() + "\r\n";
   data += ruled(19, kHorizontal) + "\r\n";
-  data += kVertical + *document::utf8ToCp932("品名　　") + kVertical + *document::utf8ToCp932("数量 123") + kVertical + "\r\n";
+  data += kVertical + *text::utf8ToCp932("品名　　") + kVertical + *text::utf8ToCp932("数量 123") + kVertical + "\r\n";
   data += ruled(19, kHorizontal) + "\r\n";
   return data;
 }

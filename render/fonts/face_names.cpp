@@ -7,7 +7,7 @@
 #include <mutex>
 #include <tuple>
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 #include "render/fonts/utf32.h"
 
 namespace tabulon::render::fonts {
@@ -117,7 +117,7 @@ std::string installedFamily(std::string_view cp932Face) {
   std::lock_guard lock(mutex);
   if (auto it = cache.find(cp932Face); it != cache.end()) return it->second;
 
-  const std::string face = trimmed(document::cp932ToUtf8(cp932Face));
+  const std::string face = trimmed(text::cp932ToUtf8Lossy(cp932Face));
   std::string family;
   for (const auto& alias : kAliases) {
     if (equalIgnoringCase(face, alias.windowsFace)) {

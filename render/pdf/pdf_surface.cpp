@@ -6,7 +6,7 @@
 #include <optional>
 #include <unordered_map>
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 #include "render/fonts/utf32.h"
 #include "render/pdf/pdf_objects.h"
 #include "render/pdf/text_layout.h"
@@ -29,7 +29,7 @@ bool isNearWhite(uint32_t p) {
 }
 
 // UTF-32 from CP932 bytes, through UTF-8.
-std::u32string decode(std::string_view cp932) { return fonts::utf8ToUtf32(document::cp932ToUtf8(cp932)); }
+std::u32string decode(std::string_view cp932) { return fonts::utf8ToUtf32(text::cp932ToUtf8Lossy(cp932)); }
 
 std::string colour(Color c, const char* op) {
   std::string s;

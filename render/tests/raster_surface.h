@@ -14,7 +14,7 @@
 
 #include "render/surface.h"
 
-namespace tabulon::barcode::test {
+namespace tabulon::render::test {
 
 class RasterSurface : public render::ImageSurface {
  public:
@@ -201,4 +201,4 @@ class RasterSurface : public render::ImageSurface {
   render::BackgroundMode bkMode_ = render::BackgroundMode::Transparent;
 };
 
-}  // namespace tabulon::barcode::test
+}  // namespace tabulon::render::test

@@ -3,11 +3,12 @@
 #include <cstdint>
 #include <string_view>
 
-#include "barcode/barcode.h"
-#include "barcode/tests/raster_surface.h"
-#include "check.h"
+#include "render/barcode_drawing.h"
+#include "render/tests/raster_surface.h"
+#include "fuzz/check.h"
 
 using namespace tabulon::barcode;
+using tabulon::render::drawBarcode;
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 11) return 0;
@@ -22,11 +23,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const int height = static_cast<int16_t>(data[9] | data[10] << 8) % 200;
   const std::string_view d(reinterpret_cast<const char*>(data + 11), size - 11);
 
-  tabulon::barcode::test::RasterSurface page(200, 100, 0.5, 100, 50);
+  tabulon::render::test::RasterSurface page(200, 100, 0.5, 100, 50);
   page.setVector(vector);
   page.selectFont(tabulon::render::FontSpec{"IPAGothic", 12});
-  const tabulon::render::Size natural = barcodeNaturalSize(type, d, textMode, level, version, extend, mask);
-  FUZZ_CHECK(natural.cx >= 0 && natural.cy >= 0);
+  const NaturalSize natural = barcodeNaturalSize(type, d, textMode, level, version, extend, mask);
+  FUZZ_CHECK(natural.width >= 0 && natural.height >= 0);
   const bool drawn = drawBarcode(page, 0, 0, width, height, type, d, textMode, level, version, extend, mask);
   if (type == BarcodeType::QR || type == BarcodeType::NW7 || type == BarcodeType::CODE39 ||
       type == BarcodeType::POST || type == BarcodeType::CODE128 || type == BarcodeType::EAN128)

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <string>
 
-#include "barcode/barcode.h"
+#include "render/barcode_drawing.h"
 #include "barcode/linear.h"
-#include "barcode/tests/raster_surface.h"
+#include "render/tests/raster_surface.h"
 
-namespace tabulon::barcode {
+namespace tabulon::render {
 namespace {
+
+using namespace tabulon::barcode;
 
 using test::RasterSurface;
 
@@ -286,9 +288,9 @@ TEST(Draw, VeryLongDataDrawsWithoutAHugeImage) {
 }
 
 }  // namespace
-}  // namespace tabulon::barcode
+}  // namespace tabulon::render
 
-namespace tabulon::barcode {
+namespace tabulon::render {
 namespace {
 
 // Every type with empty data, each single byte value and all 256 values in
@@ -313,8 +315,8 @@ TEST(DrawBadInput, EveryByteValueAndEmptyData) {
       for (bool vector : {false, true}) {
         auto p = page(120, 40);
         p.setVector(vector);
-        const render::Size n = barcodeNaturalSize(type, d, 3, 1);
-        EXPECT_GE(n.cx, 0);
+        const NaturalSize n = barcodeNaturalSize(type, d, 3, 1);
+        EXPECT_GE(n.width, 0);
         EXPECT_EQ(drawBarcode(p, 0, 0, 120, -40, type, d, vector ? 1 : 3, 1), !refused(type, d))
             << t << " size " << d.size();
       }
@@ -323,9 +325,9 @@ TEST(DrawBadInput, EveryByteValueAndEmptyData) {
 }
 
 }  // namespace
-}  // namespace tabulon::barcode
+}  // namespace tabulon::render
 
-namespace tabulon::barcode {
+namespace tabulon::render {
 namespace {
 
 // An image surface whose text has an anti-aliased box edge (a blend of the
@@ -366,4 +368,4 @@ TEST(DrawText, ModeOneNeverPutsColourOnThePage) {
 }
 
 }  // namespace
-}  // namespace tabulon::barcode
+}  // namespace tabulon::render

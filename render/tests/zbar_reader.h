@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "barcode/tests/raster_surface.h"
+#include "render/tests/raster_surface.h"
 
-namespace tabulon::barcode::test {
+namespace tabulon::render::test {
 
 struct Decoded {
   zbar::zbar_symbol_type_t type;
@@ -55,4 +55,4 @@ inline std::vector<Decoded> decodeAll(const RasterSurface& s, zbar::zbar_symbol_
   return out;
 }
 
-}  // namespace tabulon::barcode::test
+}  // namespace tabulon::render::test

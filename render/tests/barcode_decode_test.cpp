@@ -3,13 +3,15 @@
 
 #include <string>
 
-#include "barcode/barcode.h"
+#include "render/barcode_drawing.h"
 #include "barcode/qr_tables.h"
-#include "barcode/tests/raster_surface.h"
-#include "barcode/tests/zbar_reader.h"
+#include "render/tests/raster_surface.h"
+#include "render/tests/zbar_reader.h"
 
-namespace tabulon::barcode {
+namespace tabulon::render {
 namespace {
+
+using namespace tabulon::barcode;
 
 using test::RasterSurface;
 
@@ -17,13 +19,13 @@ using test::RasterSurface;
 // returns what zbar reads.
 std::vector<test::Decoded> drawAndRead(BarcodeType type, std::string_view data, int scale = 2,
                                        int level = 1, bool vector = false) {
-  const render::Size n = barcodeNaturalSize(type, data, 0, level);
-  EXPECT_GT(n.cx, 0);
+  const NaturalSize n = barcodeNaturalSize(type, data, 0, level);
+  EXPECT_GT(n.width, 0);
   const int margin = 40;
-  const int height = type == BarcodeType::QR ? n.cy : 60;
-  RasterSurface page(n.cx * scale + 2 * margin, height * scale + 2 * margin, scale, margin, margin);
+  const int height = type == BarcodeType::QR ? n.height : 60;
+  RasterSurface page(n.width * scale + 2 * margin, height * scale + 2 * margin, scale, margin, margin);
   page.setVector(vector);
-  EXPECT_TRUE(drawBarcode(page, 0, 0, n.cx, -height, type, data, 0, level));
+  EXPECT_TRUE(drawBarcode(page, 0, 0, n.width, -height, type, data, 0, level));
   return test::decodeAll(page, type == BarcodeType::QR ? zbar::ZBAR_QRCODE : zbar::ZBAR_NONE);
 }
 
@@ -95,9 +97,9 @@ TEST(DecodeLinear, VectorTargetsReadTheSame) {
 }
 
 }  // namespace
-}  // namespace tabulon::barcode
+}  // namespace tabulon::render
 
-namespace tabulon::barcode {
+namespace tabulon::render {
 namespace {
 
 std::string repeat(std::string_view unit, size_t count) {
@@ -145,13 +147,13 @@ TEST(DecodeQr, LargeVersions) {
       {repeat("abcdefghij", 295), 0},                 // 2950 bytes: version 40-L
   };
   for (const auto& c : cases) {
-    const render::Size n = barcodeNaturalSize(BarcodeType::QR, c.data, 0, c.level);
-    ASSERT_GT(n.cx, 0);
+    const NaturalSize n = barcodeNaturalSize(BarcodeType::QR, c.data, 0, c.level);
+    ASSERT_GT(n.width, 0);
     const auto got = drawAndRead(BarcodeType::QR, c.data, 3, c.level);
-    ASSERT_EQ(got.size(), 1u) << "size " << n.cx;
+    ASSERT_EQ(got.size(), 1u) << "size " << n.width;
     EXPECT_EQ(got[0].data.size() > 0, true);
     if (c.data.find('\x8a') == std::string::npos) {
-      EXPECT_EQ(got[0].data, c.data) << "size " << n.cx;
+      EXPECT_EQ(got[0].data, c.data) << "size " << n.width;
     } else {
       EXPECT_EQ(got[0].data, repeat(kKanjiUtf8, 60));
     }
@@ -161,10 +163,10 @@ TEST(DecodeQr, LargeVersions) {
 TEST(DecodeQr, ForcedMasksAllRead) {
   for (int mask = 0; mask < 8; ++mask) {
     const std::string data = "MASK TEST 0123456789 abc";
-    const render::Size n = barcodeNaturalSize(BarcodeType::QR, data, 0, 2, 0, true, mask);
+    const NaturalSize n = barcodeNaturalSize(BarcodeType::QR, data, 0, 2, 0, true, mask);
     const int margin = 20;
-    RasterSurface page(n.cx * 4 + 2 * margin, n.cy * 4 + 2 * margin, 4, margin, margin);
-    drawBarcode(page, 0, 0, n.cx, -n.cy, BarcodeType::QR, data, 0, 2, 0, true, mask);
+    RasterSurface page(n.width * 4 + 2 * margin, n.height * 4 + 2 * margin, 4, margin, margin);
+    drawBarcode(page, 0, 0, n.width, -n.height, BarcodeType::QR, data, 0, 2, 0, true, mask);
     const auto got = test::decodeAll(page, zbar::ZBAR_QRCODE);
     ASSERT_EQ(got.size(), 1u) << "mask " << mask;
     EXPECT_EQ(got[0].data, data);
@@ -172,9 +174,9 @@ TEST(DecodeQr, ForcedMasksAllRead) {
 }
 
 }  // namespace
-}  // namespace tabulon::barcode
+}  // namespace tabulon::render
 
-namespace tabulon::barcode {
+namespace tabulon::render {
 namespace {
 
 // Every version at every level, filled with 8-bit data to its capacity, so
@@ -187,11 +189,11 @@ TEST(DecodeQr, EveryVersionAndLevelFull) {
       const int bytes = (detail::qrDataCodewords(version, level) * 8 - 4 - countBits) / 8;
       std::string data;
       for (int i = 0; i < bytes; ++i) data += static_cast<char>('a' + (i * 7 + version) % 26);
-      const render::Size n = barcodeNaturalSize(BarcodeType::QR, data, 0, level, version, false);
-      ASSERT_EQ(n.cx, 17 + 4 * version) << "version " << version << " level " << level;
+      const NaturalSize n = barcodeNaturalSize(BarcodeType::QR, data, 0, level, version, false);
+      ASSERT_EQ(n.width, 17 + 4 * version) << "version " << version << " level " << level;
       const int margin = 16;
-      RasterSurface page(n.cx * 2 + 2 * margin, n.cy * 2 + 2 * margin, 2, margin, margin);
-      ASSERT_TRUE(drawBarcode(page, 0, 0, n.cx, -n.cy, BarcodeType::QR, data, 0, level, version, false));
+      RasterSurface page(n.width * 2 + 2 * margin, n.height * 2 + 2 * margin, 2, margin, margin);
+      ASSERT_TRUE(drawBarcode(page, 0, 0, n.width, -n.height, BarcodeType::QR, data, 0, level, version, false));
       const auto got = test::decodeAll(page, zbar::ZBAR_QRCODE);
       ASSERT_EQ(got.size(), 1u) << "version " << version << " level " << level;
       EXPECT_EQ(got[0].data, data) << "version " << version << " level " << level;
@@ -200,4 +202,4 @@ TEST(DecodeQr, EveryVersionAndLevelFull) {
 }
 
 }  // namespace
-}  // namespace tabulon::barcode
+}  // namespace tabulon::render
