@@ -7,7 +7,6 @@
 #include <optional>
 
 #include "document/code_table.h"
-#include "document/cp932.h"
 #include "document/line_reader.h"
 #include "document/path_normalizer.h"
 #include "document/printer_resolution.h"
@@ -15,6 +14,7 @@
 #include "document/settings_scope.h"
 #include "platform/printer_catalogue.h"
 #include "platform/process.h"
+#include "text/cp932.h"
 
 namespace tabulon::document {
 
@@ -38,6 +38,7 @@ std::string openErrorMessage(const std::string& path, int error) {
       message += path + " にアクセスできません。";
       break;
     case EISDIR:
+    case ENODEV:
       message += path + " はファイルではありません。";
       break;
     default:
@@ -87,7 +88,17 @@ CTabulonDoc::CTabulonDoc(DocumentEnvironment environment) : env_(environment) {
 
 CTabulonDoc::~CTabulonDoc() = default;
 
+bool CTabulonDoc::readsStandardInput(std::string_view path) const {
+  return env_.dashIsStandardInput && path == "-";
+}
+
 void CTabulonDoc::setPath(std::string_view path) {
+  if (readsStandardInput(path)) {
+    // Header, footer and included files resolve against the current directory.
+    path_ = "-";
+    folder_ = currentDirectory();
+    return;
+  }
   path_ = normalizePath(path, currentDirectory(), profileDriveLookup(*env_.profile));
   folder_ = parentFolder(path_);
 }
@@ -96,7 +107,9 @@ bool CTabulonDoc::readFile(std::string_view path) {
   error_.clear();
   setPath(path);
   int error = 0;
-  std::unique_ptr<LineReader> reader = LineReader::openFile(path_, &error);
+  std::unique_ptr<LineReader> reader =
+      readsStandardInput(path_) ? LineReader::openStandardInput(&error) : LineReader::openFile(path_, &error);
+  if (reader) reader->setStreamLimit(env_.maxStreamInput);
   if (!reader) {
     releaseContents();
     error_ = openErrorMessage(path_, error);
@@ -215,7 +228,7 @@ void CTabulonDoc::notify(Call call) {
 }
 
 std::string CTabulonDoc::title() const {
-  std::string title = setting_.FormName.empty() ? std::string(fileNamePart(path_)) : cp932ToUtf8(setting_.FormName);
+  std::string title = setting_.FormName.empty() ? std::string(fileNamePart(path_)) : text::cp932ToUtf8Lossy(setting_.FormName);
   const std::string_view suffix = kPrinterMissingTitleSuffix;
   if (const size_t at = title.find(suffix); at != std::string::npos) title.erase(at, suffix.size());
   if (!printerFound_) title += suffix;
@@ -324,8 +337,13 @@ bool CTabulonDoc::readData(LineReader& reader) {
   };
 
   pages_ = paginate(reader, input);
+  if (reader.tooLarge()) {
+    pages_.clear();
+    error_ = std::string(kOpenFailedMessage) + "\n" + path_ + " は " + std::to_string(env_.maxStreamInput) +
+             " バイトを超えています (--max-input)。";
+    return false;
+  }
   if (reader.failed()) {
-    error_ = std::string(kOpenFailedMessage) + "\n" + path_ + " の読み込み中にエラーが発生しました。";
     return false;
   }
   currentPage_ = 1;

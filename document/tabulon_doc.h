@@ -45,6 +45,11 @@ struct DocumentEnvironment {
   // Make the data file's folder the current directory while reading, so
   // that relative names (bitmap files too) are found beside the data.
   bool changeDirectory = true;
+  // The path "-" reads the data from standard input (print and dump modes).
+  bool dashIsStandardInput = false;
+  // Data that is not a regular file (a pipe, standard input) is read up to
+  // this many bytes; more fails the open.
+  uint64_t maxStreamInput = uint64_t{2} << 30;
 };
 
 // A cache the renderer keeps with the document (fonts, bitmaps); emptied
@@ -102,6 +107,8 @@ class CTabulonDoc {
   // Path (normalised, UTF-8).
   const std::string& path() const { return path_; }
   void setPath(std::string_view path);
+  // Whether `path` stands for standard input ("-" where the environment allows it).
+  bool readsStandardInput(std::string_view path) const;
   // The form's name, else the file name; with the missing-printer note
   // when the setting's printer is not installed. UTF-8.
   std::string title() const;

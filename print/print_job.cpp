@@ -42,14 +42,24 @@ PrintResult cancelledJob(PageOutput& output, int pagesSent) {
 PrintResult printPages(PrintableDocument& document, const PrintRequest& request, const OutputFactory& makeOutput) {
   PrintResult result;
   const MonitorEnd monitorEnd(request.monitor);
-  const std::optional<PageSpan> span = directPrintPages(document.pageCount(), request.pages);
+  PageSelection pages = request.pages;
+  if (!request.direct) {
+    if (document.pageCount() == 0) return result;  // nothing to print, nothing to ask
+    pages = PageSelection{};
+    if (request.askPages && !request.askPages(pages)) {
+      result.status = Status::failure("printing was cancelled in the print dialog");
+      result.cancelled = true;
+      return result;
+    }
+  }
+  const std::optional<PageSpan> span = directPrintPages(document.pageCount(), pages);
   if (!span) {
     result.status = Status::failure("the document has no pages to print");
     return result;
   }
   if (span->empty()) {
-    result.status = Status::failure("no page in the range " + std::to_string(request.pages.first) + " to " +
-                                    std::to_string(request.pages.last) + " (the document has " +
+    result.status = Status::failure("no page in the range " + std::to_string(pages.first) + " to " +
+                                    std::to_string(pages.last) + " (the document has " +
                                     std::to_string(document.pageCount()) + " pages)");
     return result;
   }

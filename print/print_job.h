@@ -37,13 +37,17 @@ struct PrintRequest {
   WindowHooks window;
   // Told how far the pages are and may stop the job; null for none.
   JobMonitor* monitor = nullptr;
+  // Interactive print (direct off): the print dialog, asked once the
+  // before-program has run, with all pages preset; it may narrow them.
+  // False ends the job (cancelled). Not asked for a document without pages.
+  std::function<bool(PageSelection& pages)> askPages;
 };
 
 struct PrintResult {
   Status status;
   int pagesPrinted = 0;
   bool ranProgramInstead = false;  // PrtCmd printed instead of the spooler
-  bool cancelled = false;          // the monitor stopped the job; nothing was kept
+  bool cancelled = false;          // the dialog or the monitor stopped the job; nothing was kept
 };
 
 // Runs a program text; replaceable for tests.
