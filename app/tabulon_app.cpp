@@ -101,7 +101,10 @@ int CTabulonApp::carryOut(const StartupOptions& options) {
                           : document::normalizePath(options.outputFile, document::currentDirectory());
   }
   showPrintProgress = options.showPrintProgress;
-  if (options.importFlag) importSettings(options);
+  if (options.importFlag) {
+    importedFile = document::normalizePath(options.importFile, document::currentDirectory());
+    importSettings(options);
+  }
 
   if (options.dumpPages) {
     auto doc = openDocument(options.dumpFile);

@@ -103,6 +103,7 @@ bool CTabulonDoc::open(std::string_view path) {
   }
   determinePrinter();
   releaseContents();
+  filesRead_ = {path_};
   if (!readData(*reader)) {
     releaseContents();
     return false;
@@ -237,9 +238,11 @@ bool CTabulonDoc::readData(LineReader& reader) {
         // files: a device or pipe named in the data might never end.
         auto reader = LineReader::openFile(file.path, nullptr, true);
         file.exists = reader != nullptr;
+        if (file.exists) filesRead_.push_back(file.path);
         it = insertedFiles.emplace(std::string(name), std::move(file)).first;
         return reader;
       }
+      filesRead_.push_back(file.path);
       it = insertedFiles.emplace(std::string(name), std::move(file)).first;
     }
     const InsertedFile& file = it->second;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "document/printer_resolution.h"
 #include "document/tabulon_doc.h"
@@ -21,6 +22,10 @@ struct DirectPrintOptions {
   bool toFile = false;
   std::string outputFile;
   int dpi = 300;  // PNG resolution
+  // Files of the run besides the document's own (the profile, an import
+  // file): an output that is one of them, or one of the files the document
+  // read, fails the job before anything is written.
+  std::vector<std::string> otherInputs;
   WindowHooks window;
   // Told where the pages go and how far they are; may stop the job.
   JobMonitor* monitor = nullptr;
