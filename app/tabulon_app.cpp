@@ -4,18 +4,18 @@
 
 #include "app/dump_pages.h"
 #include "app/print_mode.h"
-#include "document/cp932.h"
 #include "document/path_normalizer.h"
 #include "document/profile.h"
 #include "document/settings_file.h"
 #include "document/settings_scope.h"
+#include "text/cp932.h"
 
 namespace tabulon::app {
 
 namespace {
 
 // Names for profile sections are CP932; the command line is UTF-8.
-std::string profileName(const std::string& utf8) { return document::utf8ToCp932Lossy(utf8); }
+std::string profileName(const std::string& utf8) { return text::utf8ToCp932Lossy(utf8); }
 
 // The first line of a document message names what failed; the program
 // says both lines.
@@ -42,6 +42,8 @@ document::DocumentEnvironment CTabulonApp::documentEnvironment() {
   env.printers = printers_;
   env.scope = &document::settingsScope();
   env.reverseRotation = &mainFrameReverseRotation;
+  env.dashIsStandardInput = dashIsStandardInput;
+  env.maxStreamInput = maxInput;
   return env;
 }
 
@@ -101,6 +103,10 @@ int CTabulonApp::carryOut(const StartupOptions& options) {
                           : document::normalizePath(options.outputFile, document::currentDirectory());
   }
   showPrintProgress = options.showPrintProgress;
+  verbose = options.verbose;
+  if (options.maxInput > 0) maxInput = options.maxInput;
+  // Standard input is read once: only the modes that read the data once take "-".
+  dashIsStandardInput = options.dumpPages || options.runMode == RunMode::Print;
   if (options.importFlag) {
     importedFile = document::normalizePath(options.importFile, document::currentDirectory());
     importSettings(options);

@@ -65,6 +65,9 @@ class CTabulonApp {
   bool showPrintProgress = true;
   bool topmost = false;
   bool mainFrameReverseRotation = false;
+  bool verbose = false;             // --verbose
+  uint64_t maxInput = uint64_t{2} << 30;  // --max-input
+  bool dashIsStandardInput = false;  // "-" reads standard input (print and dump modes)
   // Makes the printing-in-progress box; empty without a display (print
   // progress then goes to a terminal on the error stream, if there is one).
   std::function<std::unique_ptr<print::JobMonitor>()> makePrintProgressBox;

@@ -3,25 +3,18 @@
 namespace tabulon::print {
 namespace {
 
-// Keeps the document's page, preview flag and zoom for the duration of a
-// job and puts them back however the job ends.
+// Keeps the document's preview flag for the duration of a job and puts it
+// back however the job ends.
 class DocumentStateGuard {
  public:
-  explicit DocumentStateGuard(PrintableDocument& document)
-      : document_(document), page_(document.currentPage()), preview_(document.preview()), zoom_(document.zoom()) {}
-  ~DocumentStateGuard() {
-    document_.setZoom(zoom_);
-    document_.setCurrentPage(page_);
-    document_.setPreview(preview_);
-  }
+  explicit DocumentStateGuard(PrintableDocument& document) : document_(document), preview_(document.preview()) {}
+  ~DocumentStateGuard() { document_.setPreview(preview_); }
   DocumentStateGuard(const DocumentStateGuard&) = delete;
   DocumentStateGuard& operator=(const DocumentStateGuard&) = delete;
 
  private:
   PrintableDocument& document_;
-  int page_;
   bool preview_;
-  int zoom_;
 };
 
 // Tells the monitor that the job has ended, however it ends.
@@ -49,14 +42,24 @@ PrintResult cancelledJob(PageOutput& output, int pagesSent) {
 PrintResult printPages(PrintableDocument& document, const PrintRequest& request, const OutputFactory& makeOutput) {
   PrintResult result;
   const MonitorEnd monitorEnd(request.monitor);
-  const std::optional<PageSpan> span = directPrintPages(document.pageCount(), request.pages);
+  PageSelection pages = request.pages;
+  if (!request.direct) {
+    if (document.pageCount() == 0) return result;  // nothing to print, nothing to ask
+    pages = PageSelection{};
+    if (request.askPages && !request.askPages(pages)) {
+      result.status = Status::failure("printing was cancelled in the print dialog");
+      result.cancelled = true;
+      return result;
+    }
+  }
+  const std::optional<PageSpan> span = directPrintPages(document.pageCount(), pages);
   if (!span) {
     result.status = Status::failure("the document has no pages to print");
     return result;
   }
   if (span->empty()) {
-    result.status = Status::failure("no page in the range " + std::to_string(request.pages.first) + " to " +
-                                    std::to_string(request.pages.last) + " (the document has " +
+    result.status = Status::failure("no page in the range " + std::to_string(pages.first) + " to " +
+                                    std::to_string(pages.last) + " (the document has " +
                                     std::to_string(document.pageCount()) + " pages)");
     return result;
   }
@@ -80,11 +83,7 @@ PrintResult printPages(PrintableDocument& document, const PrintRequest& request,
       result.status = status.ok ? Status::failure("cannot start page " + std::to_string(page)) : status;
       return result;
     }
-    const int zoom = document.zoom();
-    document.setZoom(100);
-    document.setCurrentPage(page);
-    document.drawCurrentPage(*surface);
-    document.setZoom(zoom);
+    document.drawPage(*surface, page);
     if (status = output->endPage(); !status.ok) {
       output->abort();
       result.status = status;

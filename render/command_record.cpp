@@ -3,7 +3,7 @@
 #include <climits>
 
 #include "document/command_record.h"
-#include "document/cp932.h"
+#include "text/cp932.h"
 
 namespace tabulon::render {
 
@@ -24,7 +24,7 @@ int leadingNumber(std::string_view text) {
 
 CommandArgument makeArgument(std::string_view text) {
   CommandArgument a;
-  a.text = std::string(document::cp932Truncate(text, kArgumentLimit));
+  a.text = std::string(text::cp932Truncate(text, kArgumentLimit));
   a.value = leadingNumber(a.text);
   a.suffix = a.text.empty() ? 0 : a.text.back();
   return a;

@@ -11,25 +11,6 @@
 namespace tabulon::render {
 namespace {
 
-// The page draw in progress on this thread: a nested draw of another
-// page of the same document must not start.
-struct DrawInProgress {
-  const void* document = nullptr;
-  int page = 0;
-};
-thread_local DrawInProgress gDrawing;
-
-class DrawGuard {
- public:
-  DrawGuard(const void* document, int page) : saved_(gDrawing) { gDrawing = {document, page}; }
-  ~DrawGuard() { gDrawing = saved_; }
-  DrawGuard(const DrawGuard&) = delete;
-  DrawGuard& operator=(const DrawGuard&) = delete;
-
- private:
-  DrawInProgress saved_;
-};
-
 void completePage(PageSource& source, int page, bool showProgress) {
   std::vector<std::string> lines = source.pageLines(page);
   document::RuledLineSyntax syntax;
@@ -46,21 +27,15 @@ void completePage(PageSource& source, int page, bool showProgress) {
 
 }  // namespace
 
-void drawPage(Surface& surface, PageSource& source, const DrawOptions& options) {
-  // 1. Page in range, no unfinished draw of another page.
-  const int page = source.currentPage();
+void drawPage(Surface& surface, PageSource& source, int page, const DrawOptions& options) {
+  // 1. Page in range.
   const int count = source.pageCount();
   if (page <= 0 || page > count) return;
-  if (gDrawing.document == source.identity() && gDrawing.page != 0 && gDrawing.page != page) {
-    source.setCurrentPage(gDrawing.page);
-    return;
-  }
-  DrawGuard guard(source.identity(), page);
 
   // 2. Reset the state of the draw.
   RenderContext ctx(surface, source, options.kind, options.visibilityTest);
   const document::FormSetting& form = ctx.form;
-  ctx.zoom = source.zoom();
+  ctx.zoom = options.zoom;
   ctx.page = page;
   ctx.pageCount = count;
   ctx.widthIndex = document::columnWidthIndex(form.FontKind, form.XPitch);

@@ -26,7 +26,9 @@ void DocumentWindow::paintEvent(QPaintEvent* event) {
   geometry.dpi = logicalDpiX();
   geometry.visiblePx = event->rect();
   render::PainterSurface surface(painter, geometry);
-  render::drawDocumentPage(surface, doc_);
+  render::DrawOptions options;
+  options.zoom = doc_.zoom();
+  render::drawDocumentPage(surface, doc_, doc_.currentPage(), options);
 }
 
 }  // namespace tabulon::ui

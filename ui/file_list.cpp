@@ -6,8 +6,8 @@
 #include <cstdio>
 #include <ctime>
 
-#include "document/cp932.h"
 #include "document/profile.h"
+#include "text/cp932.h"
 
 namespace tabulon::ui {
 
@@ -78,12 +78,12 @@ std::vector<FileListRow> fileListRows(document::Profile& profile, std::string_vi
       if (row.path.empty()) continue;
       const std::string_view fileName = fileNameOf(row.path);
       const std::string section =
-          std::string(settingsBase) + "\\" + document::utf8ToCp932Lossy(fileName);
+          std::string(settingsBase) + "\\" + text::utf8ToCp932Lossy(fileName);
       // hasEntry first: reading would create the section of every listed
       // file, and they would then show up as form settings.
       std::string formName;
       if (profile.hasEntry(section, kFormNameEntry)) {
-        formName = document::cp932ToUtf8(profile.readString(section, kFormNameEntry));
+        formName = text::cp932ToUtf8Lossy(profile.readString(section, kFormNameEntry));
       }
       row.formName = formName.empty() ? std::string(fileName) : formName;
       row.created = fileCreationText(row.path).value_or(kDeletedFileText);

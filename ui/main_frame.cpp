@@ -134,8 +134,14 @@ void MainFrame::addCommandTarget(CommandTarget* target) {
 
 void MainFrame::removeCommandTarget(CommandTarget* target) { std::erase(targets_, target); }
 
+void MainFrame::setExclusiveTarget(CommandTarget* target) {
+  exclusive_ = target;
+  updateCommands();
+}
+
 CommandState MainFrame::commandState(int id) {
   CommandState state;
+  if (exclusive_) return exclusive_->onUpdateCommand(id, state) ? state : CommandState{false, false};
   if (auto* child = dynamic_cast<CommandTarget*>(activeDocumentWindow())) {
     if (child->onUpdateCommand(id, state)) return state;
   }
@@ -151,6 +157,11 @@ CommandState MainFrame::commandState(int id) {
 bool MainFrame::sendCommand(int id) {
   if (!commandState(id).enabled) return false;
   bool done = false;
+  if (exclusive_) {
+    done = exclusive_->onCommand(id);
+    updateCommands();
+    return done;
+  }
   if (auto* child = dynamic_cast<CommandTarget*>(activeDocumentWindow())) done = child->onCommand(id);
   for (size_t i = 0; !done && i < targets_.size(); ++i) done = targets_[i]->onCommand(id);
   if (!done) done = onCommand(id);

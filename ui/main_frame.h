@@ -62,6 +62,10 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
   // and preview commands); the frame does not own them.
   void addCommandTarget(CommandTarget* target);
   void removeCommandTarget(CommandTarget* target);
+  // While set (a print preview fills the frame), every command goes to
+  // this target alone and what it does not handle is disabled, keys
+  // included; null routes as usual again.
+  void setExclusiveTarget(CommandTarget* target);
   // Enables and checks every menu item and button from the targets.
   void updateCommands();
   QAction* commandAction(int id) const;
@@ -135,6 +139,7 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
   std::map<int, QAction*> actions_;
   std::map<int, QToolBar*> bars_;
   std::vector<CommandTarget*> targets_;
+  CommandTarget* exclusive_ = nullptr;
   std::map<QMdiSubWindow*, std::unique_ptr<document::CTabulonDoc>> docs_;
   std::vector<std::string> recentFiles_;
   SettingsDialog formSettingsDialog_;

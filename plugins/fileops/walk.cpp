@@ -2,10 +2,10 @@
 
 #include <sys/stat.h>
 
-#include "plugins/bind/text_cp932.h"
 #include "plugins/fileops/event_log.h"
 #include "plugins/fileops/messages.h"
 #include "plugins/fileops/wildcard.h"
+#include "text/cp932.h"
 
 namespace filwright {
 
@@ -38,7 +38,7 @@ FileJob Walk::jobFor(const Place& place, std::string_view hostName, std::string_
   if (hasDestination_) {
     const std::string name = targetName(hostName, targetPattern_, keepCaretExtension);
     job.targetPath = place.targetDirectory + name;
-    auto nativeTarget = brimble::cp932ToUtf8(name);
+    auto nativeTarget = tabulon::text::cp932ToUtf8(name);
     if (place.targetDirectoryUsable && nativeTarget && !nativeTarget->empty() && nativeTarget->find_first_of(std::string_view("/\0", 2)) == std::string::npos) {
       auto existing = lookup_.find(place.targetDirectoryNative, *nativeTarget);
       job.targetExists = existing.has_value();

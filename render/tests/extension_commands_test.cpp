@@ -39,9 +39,7 @@ Calls drawCommands(const std::vector<std::string>& lines, const char* prefix, Fa
   }
   RecordingSurface localSurface;
   RecordingSurface& surface = surfaceOut ? *surfaceOut : localSurface;
-  DrawOptions options;
-  options.kind = kind;
-  drawPage(surface, source, options);
+  testing::drawPage(surface, source, kind);
   return surface.callsOf(prefix);
 }
 
@@ -273,7 +271,7 @@ TEST(AliasCommand, DefinesAndReplaces) {
   FakeSource csv;
   csv.pages[0] = {document::makeCsvAliasRecord(0, "a"), "[%CSV000%][%CSV001%]"};
   RecordingSurface surface;
-  drawPage(surface, csv);
+  testing::drawPage(surface, csv);
   EXPECT_EQ(surface.callsOf("textOut").size(), 5u);  // "[a][]"
   // Aliases reach command arguments too.
   EXPECT_EQ(drawCommands({"ALIAS=T,Hi", "TEXT=%T%,0,0,G,20,"}, "drawText"), (Calls{"drawText 0 0 30 -20 0x820 Hi"}));

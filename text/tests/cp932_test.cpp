@@ -1,8 +1,11 @@
-#include "document/cp932.h"
+#include "text/cp932.h"
 
 #include <gtest/gtest.h>
 
-namespace tabulon::document {
+#include <optional>
+#include <string>
+
+namespace tabulon::text {
 namespace {
 
 TEST(Cp932, DecodesValidTextAndReplacesBadBytes) {
@@ -20,6 +23,22 @@ TEST(Cp932, DecodesValidTextAndReplacesBadBytes) {
       {"x\x82", "x\uFFFD"},            // lead byte at the end
       {std::string("a\0b", 3), std::string("a\0b", 3)},
   };
+  for (const Case& c : cases) EXPECT_EQ(cp932ToUtf8Lossy(c.in), c.out) << c.in;
+}
+
+TEST(Cp932, ExactDecodingRefusesWhatDoesNotDecode) {
+  struct Case {
+    std::string in;
+    std::optional<std::string> out;
+  } cases[] = {
+      {"\x83\x66\x83\x74 ABC", "デフ ABC"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"", ""},
+      {"a\x80" "b", std::nullopt},
+      {"\x85\x41", std::nullopt},
+      {"x\x82", std::nullopt},
+      {"\x82\x20", std::nullopt},
+  };
   for (const Case& c : cases) EXPECT_EQ(cp932ToUtf8(c.in), c.out) << c.in;
 }
 
@@ -28,6 +47,16 @@ TEST(Cp932, EncodesAndRefusesWhatItCannot) {
   EXPECT_EQ(utf8ToCp932("😀"), std::nullopt);
   EXPECT_EQ(utf8ToCp932("a\xFF"), std::nullopt);
   EXPECT_EQ(utf8ToCp932Lossy("a😀b\xFF" "c"), "a?b?c");
+}
+
+TEST(Cp932, TextsForTheHostAreCp932WhereTheyCanBe) {
+  EXPECT_EQ(utf8ToCp932OrUnchanged("\xE6\x97\xA5\xE6\x9C\xAC.txt"), "\x93\xfa\x96\x7b.txt");
+  EXPECT_EQ(utf8ToCp932OrUnchanged("plain"), "plain");
+  EXPECT_EQ(utf8ToCp932OrUnchanged(""), "");
+  // A character CP932 cannot hold, and bytes that are not UTF-8, stay as they were.
+  EXPECT_EQ(utf8ToCp932OrUnchanged("a\xF0\x9F\x98\x80" "b"), "a\xF0\x9F\x98\x80" "b");
+  EXPECT_EQ(utf8ToCp932OrUnchanged("\x93\xfa"), "\x93\xfa");
+  EXPECT_EQ(utf8ToCp932OrUnchanged(std::string("a\0b", 3)), std::string("a\0b", 3));
 }
 
 TEST(Cp932, CutsAndSearchesAtCharacterBoundaries) {
@@ -41,6 +70,19 @@ TEST(Cp932, CutsAndSearchesAtCharacterBoundaries) {
   EXPECT_EQ(cp932Truncate("\x82\xA0\x82", 3), "\x82\xA0\x82");  // a lone lead byte at the end counts as one
 }
 
+TEST(Cp932, SearchesStepOverDoubleByteCharacters) {
+  const std::string s = "\x95\x5C.\x83\x5C";  // "表.ソ": both trail bytes are backslashes
+  EXPECT_EQ(cp932FindLast(s, '\\'), std::string::npos);
+  EXPECT_EQ(cp932FindLast(s, '.'), 2u);
+  EXPECT_EQ(cp932ReplaceChar(s, '\\', '/'), s);
+  EXPECT_EQ(cp932ReplaceChar("a\\b\\", '\\', '/'), "a/b/");
+  EXPECT_TRUE(cp932EqualsIgnoreAsciiCase("Abc" + s, "aBC" + s));
+  EXPECT_TRUE(cp932StartsWithIgnoreAsciiCase("TMP001.dat", "tmp"));
+  EXPECT_FALSE(cp932StartsWithIgnoreAsciiCase("tm", "tmp"));
+  EXPECT_FALSE(cp932StartsWithIgnoreAsciiCase("\x83\x41", "\x83"));  // ends inside a character
+  EXPECT_EQ(cp932Truncate("\x82\xA0\x82\xA2\x82\xA4", 3), "\x82\xA0");
+}
+
 TEST(Cp932, FoldsOnlyAsciiLetters) {
   // "ア" is 83 41: its trail byte is "A" and must not be folded.
   EXPECT_EQ(cp932FoldAsciiCase("Config\\\x83\x41X"), "config\\\x83\x41x");
@@ -49,4 +91,4 @@ TEST(Cp932, FoldsOnlyAsciiLetters) {
 }
 
 }  // namespace
-}  // namespace tabulon::document
+}  // namespace tabulon::text

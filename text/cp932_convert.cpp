@@ -1,11 +1,13 @@
-#include "document/cp932.h"
+// Conversion between CP932 and UTF-8: decoding through tables filled once
+// from iconv, encoding through one iconv converter per thread.
+#include "text/cp932.h"
 
 #include <iconv.h>
 
 #include <cerrno>
 #include <memory>
 
-namespace tabulon::document {
+namespace tabulon::text {
 namespace {
 
 // One converter per direction and thread; iconv_open is not cheap.
@@ -79,10 +81,6 @@ std::string encode(std::string_view utf8, char replacement, bool* lossy) {
 
 }  // namespace
 
-std::size_t cp932CharLength(std::string_view s, std::size_t pos) {
-  return cp932IsLeadByte(static_cast<unsigned char>(s[pos])) && pos + 1 < s.size() ? 2 : 1;
-}
-
 namespace {
 
 // Decoding table built once from iconv's CP932 converter: the code point of
@@ -148,37 +146,64 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-std::string cp932ToUtf8(std::string_view cp932) {
-  constexpr char32_t kReplacement = 0xFFFD;
+char32_t cp932DecodeByte(unsigned char b) {
   const DecodeTable& table = decodeTable();
+  if (!table.ready) return b < 0x80 ? b : 0;
+  return table.single[b];
+}
+
+char32_t cp932DecodePair(unsigned char lead, unsigned char trail) {
+  const DecodeTable& table = decodeTable();
+  return table.ready ? table.pair[lead][trail] : 0;
+}
+
+namespace {
+
+// The character at `pos`: its code point, the bytes it takes and whether
+// CP932 has it. A bad pair whose second byte is a non-ASCII trail byte
+// takes both bytes; otherwise a bad character takes only its first byte,
+// and the next one is read again.
+struct Decoded {
+  char32_t codePoint = 0;
+  std::size_t length = 1;
+  bool valid = false;
+};
+
+Decoded decodeAt(std::string_view s, std::size_t pos) {
+  const auto b = static_cast<unsigned char>(s[pos]);
+  if (b == 0) return {0, 1, true};
+  if (!cp932IsLeadByte(b)) {
+    const char32_t cp = cp932DecodeByte(b);
+    return {cp, 1, cp != 0};
+  }
+  const auto trail = pos + 1 < s.size() ? static_cast<unsigned char>(s[pos + 1]) : 0;
+  const char32_t cp = trail ? cp932DecodePair(b, trail) : 0;
+  if (cp) return {cp, 2, true};
+  return {0, static_cast<std::size_t>(trail >= 0x80 && cp932IsTrailByte(trail) ? 2 : 1), false};
+}
+
+}  // namespace
+
+std::optional<std::string> cp932ToUtf8(std::string_view cp932) {
   std::string out;
   out.reserve(cp932.size() * 3 / 2);
-  std::size_t i = 0;
-  while (i < cp932.size()) {
-    const auto b = static_cast<unsigned char>(cp932[i]);
-    if (b == 0) {
-      out.push_back('\0');
-      ++i;
-      continue;
-    }
-    if (!cp932IsLeadByte(b)) {
-      const char32_t cp = table.ready ? table.single[b] : (b < 0x80 ? b : 0);
-      appendUtf8(out, cp ? cp : kReplacement);
-      ++i;
-      continue;
-    }
-    const auto trail = i + 1 < cp932.size() ? static_cast<unsigned char>(cp932[i + 1]) : 0;
-    const char32_t cp = table.ready && trail ? table.pair[b][trail] : 0;
-    if (cp) {
-      appendUtf8(out, cp);
-      i += 2;
-      continue;
-    }
-    // A bad pair whose second byte is a non-ASCII trail byte goes as one
-    // character; otherwise only the first byte is dropped and the next one
-    // is read again.
-    appendUtf8(out, kReplacement);
-    i += trail >= 0x80 && cp932IsTrailByte(trail) ? 2 : 1;
+  for (std::size_t i = 0; i < cp932.size();) {
+    const Decoded d = decodeAt(cp932, i);
+    if (!d.valid) return std::nullopt;
+    appendUtf8(out, d.codePoint);
+    i += d.length;
+  }
+  return out;
+}
+
+std::string cp932ToUtf8Lossy(std::string_view cp932) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  std::string out;
+  out.reserve(cp932.size() * 3 / 2);
+  for (std::size_t i = 0; i < cp932.size();) {
+    const Decoded d = decodeAt(cp932, i);
+    appendUtf8(out, d.valid ? d.codePoint : kReplacement);
+    i += d.length;
   }
   return out;
 }
@@ -195,39 +220,8 @@ std::string utf8ToCp932Lossy(std::string_view utf8, char replacement) {
   return encode(utf8, replacement, &lossy);
 }
 
-std::size_t cp932CutLength(std::string_view s, std::size_t maxBytes) {
-  if (maxBytes >= s.size()) return s.size();
-  std::size_t pos = 0;
-  while (pos < maxBytes) {
-    std::size_t next = pos + cp932CharLength(s, pos);
-    if (next > maxBytes) break;
-    pos = next;
-  }
-  return pos;
+std::string utf8ToCp932OrUnchanged(std::string_view utf8) {
+  return utf8ToCp932(utf8).value_or(std::string(utf8));
 }
 
-std::size_t cp932Find(std::string_view s, char c, std::size_t from) {
-  for (std::size_t i = from; i < s.size(); i += cp932CharLength(s, i))
-    if (s[i] == c) return i;
-  return std::string_view::npos;
-}
-
-std::size_t cp932FindLast(std::string_view s, char c) {
-  std::size_t found = std::string_view::npos;
-  for (std::size_t i = 0; i < s.size(); i += cp932CharLength(s, i))
-    if (s[i] == c) found = i;
-  return found;
-}
-
-std::string cp932FoldAsciiCase(std::string_view s) {
-  std::string out(s);
-  for (std::size_t i = 0; i < out.size(); i += cp932CharLength(out, i))
-    if (out[i] >= 'A' && out[i] <= 'Z') out[i] = static_cast<char>(out[i] - 'A' + 'a');
-  return out;
-}
-
-bool cp932EqualsIgnoreAsciiCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && cp932FoldAsciiCase(a) == cp932FoldAsciiCase(b);
-}
-
-}  // namespace tabulon::document
+}  // namespace tabulon::text
