@@ -147,6 +147,7 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
   bool browseMode_ = false;
   bool documentMenus_ = false;
   bool menusBuilt_ = false;
+  bool destroying_ = false;
 };
 
 }  // namespace tabulon::ui
