@@ -1,8 +1,8 @@
 #include "app/dump_pages.h"
 
 #include "document/command_record.h"
-#include "document/cp932.h"
 #include "document/tabulon_doc.h"
+#include "text/cp932.h"
 
 namespace tabulon::app {
 
@@ -65,11 +65,11 @@ void writeLine(std::ostream& out, std::string_view line) {
     out << ", \"command\": " << record.command << ", \"args\": [";
     for (size_t i = 0; i < record.args.size(); ++i) {
       if (i) out << ", ";
-      out << jsonString(document::cp932ToUtf8(record.args[i]));
+      out << jsonString(text::cp932ToUtf8Lossy(record.args[i]));
     }
     out << "]";
   } else {
-    out << ", \"text\": " << jsonString(document::cp932ToUtf8(line));
+    out << ", \"text\": " << jsonString(text::cp932ToUtf8Lossy(line));
   }
   out << "}";
 }
@@ -134,8 +134,8 @@ std::string jsonString(std::string_view utf8) {
 
 void writePagesJson(std::ostream& out, const document::CTabulonDoc& doc) {
   out << "{\"file\": " << jsonString(doc.path());
-  out << ",\n \"setting\": " << jsonString(document::cp932ToUtf8(doc.settingName()));
-  out << ",\n \"section\": " << jsonString(document::cp932ToUtf8(doc.settingSection()));
+  out << ",\n \"setting\": " << jsonString(text::cp932ToUtf8Lossy(doc.settingName()));
+  out << ",\n \"section\": " << jsonString(text::cp932ToUtf8Lossy(doc.settingSection()));
   out << ",\n \"data\": \"" << dataKindName(doc.dataKind()) << "\"";
   out << ",\n \"pageSize\": {\"width\": " << doc.pageSize().width << ", \"height\": " << doc.pageSize().height
       << "}";

@@ -1,17 +1,24 @@
 // build/bin/tabulon: the program's command line.
 #include <fontconfig/fontconfig.h>
 
+#include <unistd.h>
+
 #include <QApplication>
+#include <QGuiApplication>
 #include <cstdlib>
 #include <iostream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "app/help_text.h"
 #include "app/startup_options.h"
 #include "app/tabulon_app.h"
+#include "app/window_mode.h"
 #include "document/profile.h"
+#include "platform/display_probe.h"
 #include "platform/qt/cups_printer_catalogue.h"
+#include "ui/print_progress_box.h"
 
 namespace {
 
@@ -31,17 +38,21 @@ int main(int argc, char** argv) {
   std::jthread fontconfigSetUp([] { FcInit(); });
   qInstallMessageHandler(qtMessage);
   std::vector<std::string> args(argv + 1, argv + argc);
-  // Printing and dumping never show a window, so they never touch the
-  // display: a DISPLAY that points at nothing must not stop a print. Without
-  // a display the other modes still read, dump and print too.
+  // Dumping never shows a window, and printing shows only its progress
+  // box, so neither needs the display: a DISPLAY that points at nothing
+  // must not stop a print. Printing uses the display only when it answers
+  // and the box is wanted (no -h). Without a display the other modes
+  // still read, dump and print too.
   const tabulon::app::StartupOptions peek = tabulon::app::parseCommandLine(args);
-  const bool windowless = peek.dumpPages || peek.runMode == tabulon::app::RunMode::Print;
+  const bool printing = peek.runMode == tabulon::app::RunMode::Print;
+  const bool windowless =
+      peek.help || peek.version || peek.dumpPages || (printing && (!peek.showPrintProgress || !tabulon::platform::displayAnswers()));
   const auto isSet = [](const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
   };
   const bool noDisplay = !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY");
-  if (!isSet("QT_QPA_PLATFORM") && (windowless || noDisplay)) {
+  if (windowless || (!isSet("QT_QPA_PLATFORM") && noDisplay)) {
     ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   }
   // Qt sees only the program name: the switches are the program's own
@@ -49,6 +60,12 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QApplication qt(qtArgc, qtArgv);
+  // Help and version touch neither the settings nor the printers.
+  if (peek.help || peek.version) {
+    std::cout << (peek.help ? tabulon::app::helpText() : tabulon::app::versionText());
+    std::cout.flush();
+    return std::cout ? tabulon::app::kExitOk : tabulon::app::kExitFailed;
+  }
 
   tabulon::document::Profile& profile = tabulon::document::applicationProfile();
   if (!tabulon::document::applicationProfileError().empty()) {
@@ -56,5 +73,13 @@ int main(int argc, char** argv) {
               << tabulon::document::applicationProfileError() << "\n";
   }
   tabulon::app::CTabulonApp app(profile, &tabulon::platform::systemPrinterCatalogue(), std::cout, std::cerr);
+  app.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
+  if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
+      QGuiApplication::platformName() != QLatin1String("minimal")) {
+    app.makePrintProgressBox = [] { return std::make_unique<tabulon::ui::PrintProgressBox>(); };
+    // Windows only on a real display: on Qt's offscreen platform nobody
+    // could ever close them.
+    app.setWindowModeRunner(tabulon::app::runWindowMode);
+  }
   return app.run(args);
 }

@@ -3,6 +3,7 @@
 #include <ostream>
 
 #include "app/tabulon_app.h"
+#include "app/terminal_progress.h"
 #include "print/document_print.h"
 
 namespace tabulon::app {
@@ -14,8 +15,17 @@ int runPrintMode(document::CTabulonDoc& doc, const StartupOptions& options, CTab
   print.toFile = app.printToFile;
   print.outputFile = app.printOutputFile;
   print.dpi = options.dpi;
-  // No window exists in print mode, so there is no printing-in-progress
-  // box to show or to hide (-h).
+  // The printing-in-progress box with a display, the same progress on one
+  // terminal line without one; -h shows neither.
+  std::unique_ptr<print::JobMonitor> monitor;
+  if (app.showPrintProgress) {
+    if (app.makePrintProgressBox) {
+      monitor = app.makePrintProgressBox();
+    } else if (app.errIsTerminal) {
+      monitor = std::make_unique<TerminalProgress>(app.err());
+    }
+  }
+  print.monitor = monitor.get();
   std::string note;
   const print::PrintResult result = print::printDocumentDirect(doc, print, app.printers(), &note);
   if (!result.status.ok) {

@@ -4,18 +4,18 @@
 
 #include "app/dump_pages.h"
 #include "app/print_mode.h"
-#include "document/cp932.h"
 #include "document/path_normalizer.h"
 #include "document/profile.h"
 #include "document/settings_file.h"
 #include "document/settings_scope.h"
+#include "text/cp932.h"
 
 namespace tabulon::app {
 
 namespace {
 
 // Names for profile sections are CP932; the command line is UTF-8.
-std::string profileName(const std::string& utf8) { return document::utf8ToCp932Lossy(utf8); }
+std::string profileName(const std::string& utf8) { return text::utf8ToCp932Lossy(utf8); }
 
 // The first line of a document message names what failed; the program
 // says both lines.
@@ -42,6 +42,8 @@ document::DocumentEnvironment CTabulonApp::documentEnvironment() {
   env.printers = printers_;
   env.scope = &document::settingsScope();
   env.reverseRotation = &mainFrameReverseRotation;
+  env.dashIsStandardInput = dashIsStandardInput;
+  env.maxStreamInput = maxInput;
   return env;
 }
 
@@ -101,6 +103,10 @@ int CTabulonApp::carryOut(const StartupOptions& options) {
                           : document::normalizePath(options.outputFile, document::currentDirectory());
   }
   showPrintProgress = options.showPrintProgress;
+  verbose = options.verbose;
+  if (options.maxInput > 0) maxInput = options.maxInput;
+  // Standard input is read once: only the modes that read the data once take "-".
+  dashIsStandardInput = options.dumpPages || options.runMode == RunMode::Print;
   if (options.importFlag) importSettings(options);
 
   if (options.dumpPages) {
@@ -112,10 +118,6 @@ int CTabulonApp::carryOut(const StartupOptions& options) {
   }
 
   switch (options.runMode) {
-    case RunMode::Nothing:
-      if (options.importFlag || options.barKind >= 0 || options.baseFlag || options.formFlag) return kExitOk;
-      err_ << "tabulon: no print data file given (the main window is not available yet in this build)\n";
-      return kExitNotAvailable;
     case RunMode::Print: {
       auto doc = openDocument(options.fileName);
       if (!doc) return kExitFailed;
@@ -125,19 +127,21 @@ int CTabulonApp::carryOut(const StartupOptions& options) {
       commandLineInfo = nullptr;
       return status;
     }
+    case RunMode::Nothing:
     case RunMode::Open:
     case RunMode::Browse:
-    case RunMode::List: {
-      if (options.runMode != RunMode::List) {
-        auto doc = openDocument(options.fileName);
-        if (!doc) return kExitFailed;
+    case RunMode::List:
+      if (windowModeRunner_) return windowModeRunner_(options, *this);
+      // Without a display only what the switches set is done.
+      if (options.runMode == RunMode::Nothing &&
+          (options.importFlag || options.barKind >= 0 || options.baseFlag || options.formFlag)) {
+        return kExitOk;
       }
-      const char* what = options.runMode == RunMode::Open     ? "the document window"
-                         : options.runMode == RunMode::Browse ? "browse mode"
-                                                              : "the file list";
-      err_ << "tabulon: " << what << " is not available yet in this build\n";
+      if (options.runMode == RunMode::Open || options.runMode == RunMode::Browse) {
+        if (!openDocument(options.fileName)) return kExitFailed;
+      }
+      err_ << "tabulon: the windows need a display (DISPLAY is not set)\n";
       return kExitNotAvailable;
-    }
   }
   return kExitOk;
 }

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -10,6 +11,7 @@
 
 #include "app/startup_options.h"
 #include "document/tabulon_doc.h"
+#include "print/job_monitor.h"
 
 namespace tabulon::document {
 class Profile;
@@ -28,7 +30,7 @@ enum ExitStatus : int {
   kExitOk = 0,
   kExitFailed = 1,          // a file could not be opened, or the job failed
   kExitUsage = 2,           // the command line could not be used
-  kExitNotAvailable = 3,    // the run mode needs a part this build lacks
+  kExitNotAvailable = 3,    // the run mode needs windows and there is no display
 };
 
 class CTabulonApp {
@@ -48,6 +50,12 @@ class CTabulonApp {
   // Writes the run-mode bar kind to "Settings" / "PreviewToolBar".
   void exitInstance();
 
+  // Carries out the run modes that show windows (nothing, open, browse,
+  // list) once the options are applied; returns the exit status. The
+  // program sets it when it has a display; without one those modes say so.
+  using WindowModeRunner = std::function<int(const StartupOptions& options, CTabulonApp& app)>;
+  void setWindowModeRunner(WindowModeRunner runner) { windowModeRunner_ = std::move(runner); }
+
   // Fields of the application object.
   int32_t previewToolBarResource = 30000;
   int32_t runModeBarKind = 1;  // 0 dialog bar, 1 toolbar, 2 nothing
@@ -56,6 +64,14 @@ class CTabulonApp {
   bool showPrintProgress = true;
   bool topmost = false;
   bool mainFrameReverseRotation = false;
+  bool verbose = false;             // --verbose
+  uint64_t maxInput = uint64_t{2} << 30;  // --max-input
+  bool dashIsStandardInput = false;  // "-" reads standard input (print and dump modes)
+  // Makes the printing-in-progress box; empty without a display (print
+  // progress then goes to a terminal on the error stream, if there is one).
+  std::function<std::unique_ptr<print::JobMonitor>()> makePrintProgressBox;
+  // Whether the error stream is a terminal.
+  bool errIsTerminal = false;
   // The start-up options while print mode runs; null otherwise.
   const StartupOptions* commandLineInfo = nullptr;
 
@@ -72,6 +88,7 @@ class CTabulonApp {
   const platform::PrinterCatalogue* printers_;
   std::ostream& out_;
   std::ostream& err_;
+  WindowModeRunner windowModeRunner_;
 };
 
 // The file-name part of a path written with "/" or "\" and maybe a drive

@@ -174,8 +174,8 @@ void QrEncoder::placeAlignment(int cx, int cy) {
 void QrEncoder::placeFormat(int mask) {
   const int data = detail::kQrLevelBits[level_] << 3 | mask;
   int rem = data;
-  for (int i = 0; i < 10; ++i) rem = (rem << 1) ^ ((rem >> 9) * 0x537);
-  const int bits = ((data << 10) | rem) ^ 0x5412;
+  for (int i = 0; i < 10; ++i) rem = (rem << 1) ^ ((rem >> 9) * detail::kQrFormatGenerator);
+  const int bits = ((data << 10) | rem) ^ detail::kQrFormatMask;
   auto bit = [&](int i) { return ((bits >> i) & 1) != 0; };
   for (int i = 0; i <= 5; ++i) setFunction(8, i, bit(i));
   setFunction(8, 7, bit(6));
@@ -190,7 +190,7 @@ void QrEncoder::placeFormat(int mask) {
 void QrEncoder::placeVersion() {
   if (version_ < 7) return;
   int rem = version_;
-  for (int i = 0; i < 12; ++i) rem = (rem << 1) ^ ((rem >> 11) * 0x1F25);
+  for (int i = 0; i < 12; ++i) rem = (rem << 1) ^ ((rem >> 11) * detail::kQrVersionGenerator);
   const int bits = version_ << 12 | rem;
   for (int i = 0; i < 18; ++i) {
     const bool dark = ((bits >> i) & 1) != 0;

@@ -11,6 +11,9 @@
 namespace tabulon::barcode {
 namespace {
 
+// The eight data mask patterns, references 000 to 111 (table "Data mask
+// pattern generation conditions", with i the row y and j the column x): a
+// module where the condition holds is inverted.
 template <int Mask>
 bool maskBit(int x, int y) {
   if constexpr (Mask == 0) return (x + y) % 2 == 0;

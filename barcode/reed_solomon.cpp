@@ -4,6 +4,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "barcode/qr_tables.h"
+
 namespace tabulon::barcode::detail {
 namespace {
 
@@ -16,7 +18,7 @@ struct GaloisTables {
       exp[static_cast<size_t>(i)] = static_cast<uint8_t>(x);
       log[static_cast<size_t>(x)] = i;
       x <<= 1;
-      if (x & 0x100) x ^= 0x11D;
+      if (x & 0x100) x ^= kQrFieldPolynomial;
     }
     for (int i = 255; i < 512; ++i) exp[static_cast<size_t>(i)] = exp[static_cast<size_t>(i - 255)];
     log[0] = -1;

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "document/command_record.h"  // the command numbers
+
 namespace tabulon::document {
 
 inline constexpr const char* kControlSection = "Control";
@@ -24,40 +26,6 @@ enum ControlIndex : int {
   kControlQuadruple = 29,     // "e22"
   kControlNormalSize = 30,    // "e11"
   kControlLinePitch = 31,     // "T%1D": line pitch = argument 1
-};
-
-// Command numbers: 0-based positions in the built-in extension table.
-// A record stores command number + 10.
-enum ExtensionCommand : int {
-  kCommandText = 0,
-  kCommandSText = 1,
-  kCommandCText = 2,
-  kCommandLine = 3,
-  kCommandBox = 4,
-  kCommandEllipse = 5,
-  kCommandRoundBox = 6,
-  kCommandArc = 7,
-  kCommandPie = 8,
-  kCommandBarcode = 9,
-  kCommandBarcodeJan = 10,
-  kCommandBarcodeNw7 = 11,
-  kCommandBarcodeItf = 12,
-  kCommandBarcodeCode39 = 13,
-  kCommandBarcodeJan8 = 14,
-  kCommandBarcodeUpce = 15,
-  kCommandBarcodePost = 16,
-  kCommandBmpFile = 17,
-  kCommandInclude = 18,
-  kCommandMove = 19,
-  kCommandWallpaper = 20,
-  kCommandAlias = 21,
-  kCommandBText = 22,
-  kCommandDText = 23,
-  kCommandPColor = 24,
-  kCommandBColor = 25,
-  kCommandBarcodeCode128 = 26,
-  kCommandBarcodeEan128 = 27,
-  kCommandBarcodeQr = 28,
 };
 
 // The built-in tables (38 control entries, 29 templates).

@@ -28,7 +28,7 @@ void makeCsvAliasRecord(int64_t field, std::string_view text, std::string& recor
   while (count < 3) digits[count++] = '0';
   record.clear();
   record.push_back(kRecordMark);
-  record.push_back(static_cast<char>(kCsvAliasCommand + kRecordCommandOffset));
+  record.push_back(static_cast<char>(kCommandAlias + kRecordCommandOffset));
   record.push_back(kRecordMark);
   record.append("CSV");
   while (count > 0) record.push_back(digits[--count]);

@@ -1,6 +1,8 @@
 // Internal command records: the stored form of a recognised extension
 // command line. Byte 0x05, the command number + 10, then for each argument
-// 1 to 9 byte 0x05 followed by the argument's text.
+// 1 to 9 byte 0x05 followed by the argument's text. This header is the one
+// definition of the format and of the command numbers; the document writes
+// records, the dump and the renderer read them through parseCommandRecord.
 #pragma once
 
 #include <array>
@@ -14,9 +16,40 @@ namespace tabulon::document {
 
 inline constexpr char kRecordMark = 0x05;
 inline constexpr int kRecordCommandOffset = 10;
-// CSV alias records always use the command byte of ALIAS in the built-in
-// table, whatever the loaded table holds.
-inline constexpr int kCsvAliasCommand = 21;
+// Command numbers: 0-based positions in the built-in extension table.
+// A record stores command number + 10. CSV alias records always use
+// kCommandAlias, whatever the loaded table holds at that position.
+enum ExtensionCommand : int {
+  kCommandText = 0,
+  kCommandSText = 1,
+  kCommandCText = 2,
+  kCommandLine = 3,
+  kCommandBox = 4,
+  kCommandEllipse = 5,
+  kCommandRoundBox = 6,
+  kCommandArc = 7,
+  kCommandPie = 8,
+  kCommandBarcode = 9,
+  kCommandBarcodeJan = 10,
+  kCommandBarcodeNw7 = 11,
+  kCommandBarcodeItf = 12,
+  kCommandBarcodeCode39 = 13,
+  kCommandBarcodeJan8 = 14,
+  kCommandBarcodeUpce = 15,
+  kCommandBarcodePost = 16,
+  kCommandBmpFile = 17,
+  kCommandInclude = 18,
+  kCommandMove = 19,
+  kCommandWallpaper = 20,
+  kCommandAlias = 21,
+  kCommandBText = 22,
+  kCommandDText = 23,
+  kCommandPColor = 24,
+  kCommandBColor = 25,
+  kCommandBarcodeCode128 = 26,
+  kCommandBarcodeEan128 = 27,
+  kCommandBarcodeQr = 28,
+};
 
 inline bool isCommandRecord(std::string_view line) { return !line.empty() && line.front() == kRecordMark; }
 

@@ -11,14 +11,14 @@
 #include <string_view>
 #include <vector>
 
+#include "document/default_font.h"
+
 namespace tabulon::document {
 
 class Profile;
 
 // "デフォルト", the setting every document without its own setting uses.
 inline constexpr std::string_view kDefaultSettingName = "\x83\x66\x83\x74\x83\x48\x83\x8B\x83\x67";
-// "ＭＳ 明朝"
-inline constexpr std::string_view kDefaultFontName = "\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9";
 
 // ---------------------------------------------------------------------------
 // Registered coordinates

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 
 namespace tabulon::document {
 
@@ -12,7 +12,7 @@ LineBreaker::LineBreaker(const BreakRule& rule) : rule_(rule) {
     uint8_t c = kPlain;
     if (byte == rule.escByte || byte == 0x1B) {
       c = kEscape;
-    } else if (cp932IsLeadByte(byte)) {
+    } else if (text::cp932IsLeadByte(byte)) {
       c = kLead;
     } else if (byte == '\t') {
       c = kTab;

@@ -95,6 +95,33 @@ class LineLoop {
   std::vector<Page> run();
 
  private:
+  // A line as the loop handles it after classification.
+  struct Line {
+    std::string_view text;
+    uint64_t origin = 0;
+    bool notText = false;  // a comment or a command record: not printed, not counted
+    bool comment = false;
+    bool formFeed = false;  // a text line that begins with a form feed
+    std::optional<size_t> breakAt;
+    bool breakKnown = false;
+  };
+  enum class Fetch { Line, Again, End };
+
+  // The steps of one turn of the loop, in the order run() takes them.
+  void insertFooter();
+  void insertHeader();
+  Fetch nextLine(Line& line);
+  void startPage();
+  void classify(Line& line);
+  void openPage();
+  void endPageAtFormFeed(const Line& line);
+  void wrap(Line& line);
+  void store(const Line& line);
+  void count(const Line& line);
+  void endPageWhenFull();
+  // The page ends here: the footer and the next page's header are wanted.
+  void endPage();
+
   bool push(std::string_view cp932Name, Role role);
   void pop();
   bool headerOnStack() const;
@@ -326,181 +353,209 @@ void LineLoop::scanControlSequences(std::string_view line, uint64_t origin, bool
   if (effects_.suffixMaxFactor[from] != INT64_MIN) lineFactor_ = std::max(lineFactor_, effects_.suffixMaxFactor[from]);
 }
 
-std::vector<Page> LineLoop::run() {
-  const bool textData = s_.dataKind == DataKind::Text;
-  for (;;) {
-    // 1. Footer insertion.
-    if (footerWanted_ && !inFooter_ && footerBase_ < 0 && !s_.footerFile.empty()) {
-      if (push(s_.footerFile, Role::Footer)) {
-        inFooter_ = true;
-        footerBase_ = static_cast<std::ptrdiff_t>(stack_.size()) - 1;
-        footerWanted_ = false;
-      }
+void LineLoop::endPage() {
+  linesThisPage_ = 0;
+  footerWanted_ = true;
+  headerWanted_ = true;
+}
+
+// 1. Footer insertion.
+void LineLoop::insertFooter() {
+  if (footerWanted_ && !inFooter_ && footerBase_ < 0 && !s_.footerFile.empty()) {
+    if (push(s_.footerFile, Role::Footer)) {
+      inFooter_ = true;
+      footerBase_ = static_cast<std::ptrdiff_t>(stack_.size()) - 1;
+      footerWanted_ = false;
     }
-    // 2. Header insertion. A header is not started while an earlier copy is
-    // still being read (a header longer than a page would nest without
-    // end), nor again before a line of the data was read since the last
-    // one, nor when nothing is left that a page could hold.
-    if (linesThisPage_ == 0 && headerWanted_ && !inFooter_) {
-      if (!dataFinished_ && !s_.headerFile.empty() && dataLineSinceHeader_ && !headerOnStack() &&
-          !nothingLeft()) {
-        // A form feed that only confirms a full page is taken first, so
-        // that a form feed at the end of the data leaves no page holding
-        // just the header. (With the extension byte 0x0C the line may be a
-        // command instead: the header then comes first.)
-        if (pageFilled_ && s_.extByte != '\f' && formFeedComesNext()) {
-          // The header stays wanted for the line after the form feed.
-        } else {
-          push(s_.headerFile, Role::Header);
-          headerWanted_ = false;
-        }
-      } else {
-        headerWanted_ = false;
-      }
+  }
+}
+
+// 2. Header insertion. A header is not started while an earlier copy is
+// still being read (a header longer than a page would nest without end),
+// nor again before a line of the data was read since the last one, nor
+// when nothing is left that a page could hold.
+void LineLoop::insertHeader() {
+  if (linesThisPage_ != 0 || !headerWanted_ || inFooter_) return;
+  if (!dataFinished_ && !s_.headerFile.empty() && dataLineSinceHeader_ && !headerOnStack() && !nothingLeft()) {
+    // A form feed that only confirms a full page is taken first, so that a
+    // form feed at the end of the data leaves no page holding just the
+    // header. (With the extension byte 0x0C the line may be a command
+    // instead: the header then comes first.) The header stays wanted for
+    // the line after the form feed.
+    if (pageFilled_ && s_.extByte != '\f' && formFeedComesNext()) return;
+    push(s_.headerFile, Role::Header);
+  }
+  headerWanted_ = false;
+}
+
+// 4. The next line: the pending remainder, else the next line of the top
+// file. A file that ends is taken off the stack (Again); when the data
+// itself ends, the last page still gets its footer (Again) before the end.
+LineLoop::Fetch LineLoop::nextLine(Line& line) {
+  if (!pending_.text.empty()) {
+    line.text = pending_.text;
+    line.origin = pending_.origin;
+    pending_ = {};
+  } else if (stack_.back().reader->next(line.text)) {
+    stack_.back().consumed += line.text.size() + 2;
+    line.origin = ++lastOrigin_;
+  } else if (stack_.size() > 1) {
+    pop();
+    if (footerBase_ >= 0 && static_cast<std::ptrdiff_t>(stack_.size()) == footerBase_) {
+      inFooter_ = false;
+      endPage();
     }
-    // 3. Progress of the top file.
-    reportProgress();
-    // 4. The next line.
-    std::string_view line;
-    uint64_t origin = 0;
-    if (!pending_.text.empty()) {
-      line = pending_.text;
-      origin = pending_.origin;
-      pending_ = {};
-    } else if (stack_.back().reader->next(line)) {
-      stack_.back().consumed += line.size() + 2;
-      origin = ++lastOrigin_;
-    } else if (stack_.size() > 1) {
-      pop();
-      if (footerBase_ >= 0 && static_cast<std::ptrdiff_t>(stack_.size()) == footerBase_) {
-        inFooter_ = false;
-        footerWanted_ = true;
-        headerWanted_ = true;
-        linesThisPage_ = 0;
-      }
-      continue;
-    } else if (linesThisPage_ != 0) {
-      // The last page still needs its footer.
-      linesThisPage_ = 0;
-      footerWanted_ = true;
-      dataFinished_ = true;
-      continue;
-    } else {
+    return Fetch::Again;
+  } else if (linesThisPage_ != 0) {
+    linesThisPage_ = 0;
+    footerWanted_ = true;
+    dataFinished_ = true;
+    return Fetch::Again;
+  } else {
+    return Fetch::End;
+  }
+  if (formFilesOpen_ == 0) dataLineSinceHeader_ = true;
+  return Fetch::Line;
+}
+
+// 5. Start of page.
+void LineLoop::startPage() {
+  if (linesThisPage_ == 0 && !inFooter_) {
+    linePitch_ = s_.yPitch;
+    printedLines_ = 0;
+  }
+}
+
+// 6. Classify: a comment, an extension line (7) or a text line with its
+// control sequences (8).
+void LineLoop::classify(Line& line) {
+  lineFactor_ = verticalFactor_;
+  const char ext = static_cast<char>(s_.extByte);
+  const std::string_view text = line.text;
+  if (text.size() >= 2 && text[0] == ext && text[1] == ext) {
+    line.comment = true;
+    line.notText = true;
+  }
+  if (!text.empty() && text[0] == ext) {
+    // 7. Extension line: the first template that matches.
+    const std::string_view rest = text.substr(1);
+    for (size_t k = 0; k < templates_.size(); ++k) {
+      TemplateMatch m = matchTemplate(rest, templates_[k]);
+      if (!m.matched) continue;
+      if (static_cast<int>(k) == kCommandInclude) push(m.args[0].text, Role::Include);
+      record_ = makeCommandRecord(static_cast<int>(k), m.args);
+      line.text = record_;
+      line.notText = true;
       break;
     }
+  } else if (!text.empty()) {
+    // 8. Control sequences. Where the line breaks (step 11) is found now,
+    // since a rest of the line that comes back shares the scan.
+    const bool formFeed = text[0] == '\f';
+    if (s_.dataKind == DataKind::Text && !formFeed) {
+      line.breakAt = breaker_->find(text);
+      line.breakKnown = true;
+    }
+    scanControlSequences(text, line.origin, (formFeed && text.size() > 1) || line.breakAt.has_value());
+  }
+  line.formFeed = !line.text.empty() && !line.notText && line.text[0] == '\f';
+}
 
-    if (formFilesOpen_ == 0) dataLineSinceHeader_ = true;
+// 9. New page.
+void LineLoop::openPage() {
+  if (linesThisPage_ == 0 && !inFooter_) {
+    closePage();
+    pages_.emplace_back();
+    pageDepth_ = 0;
+    csvField_ = 0;
+    footerWanted_ = false;
+    footerBase_ = -1;
+  }
+}
 
-    // 5. Start of page.
-    if (linesThisPage_ == 0 && !inFooter_) {
-      linePitch_ = s_.yPitch;
-      printedLines_ = 0;
+// 10. Form feed: the page ends; the rest of the line comes next.
+void LineLoop::endPageAtFormFeed(const Line& line) {
+  endPage();
+  pending_ = {line.text.substr(1), line.origin};
+}
+
+// 11. Wrap.
+void LineLoop::wrap(Line& line) {
+  if (line.notText || s_.dataKind != DataKind::Text) return;
+  if (!line.breakKnown) line.breakAt = breaker_->find(line.text);
+  if (line.breakAt) {
+    const size_t position = *line.breakAt;
+    pending_ = {line.text.substr(position), line.origin};
+    line.text = line.text.substr(0, position);
+  }
+}
+
+// 12. Store: text lines as they are, a CSV line as one alias record per field.
+void LineLoop::store(const Line& line) {
+  if (inFooter_ || s_.dataKind == DataKind::Text) {
+    if (!line.comment) appendLine(line.text);
+  } else {
+    forEachCsvField(line.text, [&](std::string_view field) {
+      makeCsvAliasRecord(csvField_++, field, csvRecord_);
+      appendLine(csvRecord_);
+    });
+  }
+}
+
+// 13. Count.
+void LineLoop::count(const Line& line) {
+  if (!line.notText) {
+    ++printedLines_;
+    pageDepth_ += linePitch_ * lineFactor_;
+  }
+  ++linesThisPage_;
+}
+
+// 14. Page end by line count or printable height; 15. CSV data: every
+// line ends its page.
+void LineLoop::endPageWhenFull() {
+  if (s_.formLines > 0) {
+    if (printedLines_ == s_.formLines) {
+      endPage();
+      if (!inFooter_) pageFilled_ = true;
+    } else if (!inFooter_) {
+      pageFilled_ = false;
     }
-    // 6. Classify.
-    lineFactor_ = verticalFactor_;
-    bool notText = false;
-    bool comment = false;
-    std::optional<size_t> breakAt;
-    bool breakKnown = false;
-    const char ext = static_cast<char>(s_.extByte);
-    if (line.size() >= 2 && line[0] == ext && line[1] == ext) {
-      comment = true;
-      notText = true;
-    }
-    if (!line.empty() && line[0] == ext) {
-      // 7. Extension line: the first template that matches.
-      const std::string_view rest = line.substr(1);
-      for (size_t k = 0; k < templates_.size(); ++k) {
-        TemplateMatch m = matchTemplate(rest, templates_[k]);
-        if (!m.matched) continue;
-        if (static_cast<int>(k) == kCommandInclude) push(m.args[0].text, Role::Include);
-        record_ = makeCommandRecord(static_cast<int>(k), m.args);
-        line = record_;
-        notText = true;
-        break;
-      }
-    } else if (!line.empty()) {
-      // 8. Control sequences. Where the line breaks (step 11) is found
-      // now, since a rest of the line that comes back shares the scan.
-      const bool formFeed = line[0] == '\f';
-      if (textData && !formFeed) {
-        breakAt = breaker_->find(line);
-        breakKnown = true;
-      }
-      scanControlSequences(line, origin, (formFeed && line.size() > 1) || breakAt.has_value());
-    }
+  } else if ((static_cast<int64_t>(s_.upMargin) * 20 + pageDepth_ + verticalFactor_ * 20) * 100 / 120 >
+             s_.pageHeight) {
+    endPage();
+  }
+  if (!inFooter_ && s_.dataKind == DataKind::Csv) endPage();
+}
+
+std::vector<Page> LineLoop::run() {
+  for (;;) {
+    insertFooter();
+    insertHeader();
+    reportProgress();  // 3. Progress of the top file.
+    Line line;
+    const Fetch fetched = nextLine(line);
+    if (fetched == Fetch::End) break;
+    if (fetched == Fetch::Again) continue;
+    startPage();
+    classify(line);
     // A form feed right after a page that ended by its line count only
     // confirms that page end. It adds no page of its own: the next line
     // begins the next page as it would have without the form feed, and a
     // form feed at the end of the data leaves no empty page behind.
-    const bool formFeedLine = !line.empty() && !notText && line[0] == '\f';
-    if (formFeedLine && pageFilled_ && !inFooter_) {
-      pending_ = {line.substr(1), origin};
+    if (line.formFeed && pageFilled_ && !inFooter_) {
+      pending_ = {line.text.substr(1), line.origin};
       continue;
     }
-    // 9. New page.
-    if (linesThisPage_ == 0 && !inFooter_) {
-      closePage();
-      pages_.emplace_back();
-      pageDepth_ = 0;
-      csvField_ = 0;
-      footerWanted_ = false;
-      footerBase_ = -1;
-    }
-    // 10. Form feed: the page ends.
-    if (formFeedLine) {
-      linesThisPage_ = 0;
-      footerWanted_ = true;
-      headerWanted_ = true;
-      pending_ = {line.substr(1), origin};
+    openPage();
+    if (line.formFeed) {
+      endPageAtFormFeed(line);
       continue;
     }
-    // 11. Wrap.
-    if (!notText && textData) {
-      if (!breakKnown) breakAt = breaker_->find(line);
-      if (breakAt) {
-        const size_t position = *breakAt;
-        pending_ = {line.substr(position), origin};
-        line = line.substr(0, position);
-      }
-    }
-    // 12. Store.
-    if (inFooter_ || textData) {
-      if (!comment) appendLine(line);
-    } else {
-      forEachCsvField(line, [&](std::string_view field) {
-        makeCsvAliasRecord(csvField_++, field, csvRecord_);
-        appendLine(csvRecord_);
-      });
-    }
-    // 13. Count.
-    if (!notText) {
-      ++printedLines_;
-      pageDepth_ += linePitch_ * lineFactor_;
-    }
-    ++linesThisPage_;
-    // 14. Page end.
-    if (s_.formLines > 0) {
-      if (printedLines_ == s_.formLines) {
-        linesThisPage_ = 0;
-        footerWanted_ = true;
-        headerWanted_ = true;
-        if (!inFooter_) pageFilled_ = true;
-      } else if (!inFooter_) {
-        pageFilled_ = false;
-      }
-    } else if ((static_cast<int64_t>(s_.upMargin) * 20 + pageDepth_ + verticalFactor_ * 20) * 100 / 120 >
-               s_.pageHeight) {
-      linesThisPage_ = 0;
-      footerWanted_ = true;
-      headerWanted_ = true;
-    }
-    // 15. CSV data: every line ends its page.
-    if (!inFooter_ && s_.dataKind == DataKind::Csv) {
-      linesThisPage_ = 0;
-      footerWanted_ = true;
-      headerWanted_ = true;
-    }
+    wrap(line);
+    store(line);
+    count(line);
+    endPageWhenFull();
   }
   closePage();
   return std::move(pages_);

@@ -7,8 +7,8 @@
 #include <algorithm>
 #include <vector>
 
-#include "document/cp932.h"
 #include "document/profile.h"
+#include "text/cp932.h"
 
 namespace tabulon::document {
 
@@ -71,7 +71,7 @@ DriveLookup profileDriveLookup(Profile& profile) {
   return [&profile](char letter) {
     const char name[2] = {letter, 0};
     if (!profile.hasEntry(kDrivesSection, name)) return std::string();
-    return cp932ToUtf8(profile.readString(kDrivesSection, name));
+    return text::cp932ToUtf8Lossy(profile.readString(kDrivesSection, name));
   };
 }
 
@@ -127,7 +127,7 @@ std::string normalizePath(std::string_view path, std::string_view currentDir, co
 }
 
 std::string resolveDataPath(std::string_view cp932Name, std::string_view baseDir, const DriveLookup& drives) {
-  return normalizePath(cp932ToUtf8(cp932Name), baseDir, drives);
+  return normalizePath(text::cp932ToUtf8Lossy(cp932Name), baseDir, drives);
 }
 
 std::string parentFolder(std::string_view normalizedPath) {

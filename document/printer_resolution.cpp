@@ -1,7 +1,7 @@
 #include "document/printer_resolution.h"
 
-#include "document/cp932.h"
 #include "platform/devmode.h"
+#include "text/cp932.h"
 
 namespace tabulon::document {
 
@@ -21,7 +21,7 @@ ResolvedPrinter resolvePrinter(std::string_view printerName, const std::vector<s
   if (wanted.empty()) {
     if (auto fields = platform::parseDevMode(printerData)) wanted = fields->deviceName;
   }
-  const std::string wantedUtf8 = cp932ToUtf8(wanted);
+  const std::string wantedUtf8 = text::cp932ToUtf8Lossy(wanted);
   r.deviceSettings = printerData;
   if (auto listed = catalogue.findPrinter(wantedUtf8)) {
     r.name = *listed;
@@ -38,7 +38,7 @@ ResolvedPrinter resolvePrinter(std::string_view printerName, const std::vector<s
   // driver's private part, meant for another driver, is dropped.
   r.name = defaultPrinter;
   r.available = catalogue.findPrinter(defaultPrinter).has_value();
-  platform::setDevModeDeviceName(r.deviceSettings, utf8ToCp932Lossy(defaultPrinter));
+  platform::setDevModeDeviceName(r.deviceSettings, text::utf8ToCp932Lossy(defaultPrinter));
   platform::dropDevModeDriverExtra(r.deviceSettings);
   return r;
 }

@@ -14,7 +14,7 @@
 #include <thread>
 #include <unordered_map>
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 
 namespace tabulon::document {
 namespace {
@@ -71,11 +71,11 @@ bool makeFolders(const std::string& path, std::string* error) {
 }
 
 // Key of a normalised path: ASCII letters folded.
-std::string keyOf(std::string_view normalised) { return cp932FoldAsciiCase(normalised); }
+std::string keyOf(std::string_view normalised) { return text::cp932FoldAsciiCase(normalised); }
 
 // Parent part and last part of a normalised path.
 std::pair<std::string_view, std::string_view> splitLast(std::string_view path) {
-  const std::size_t at = cp932FindLast(path, '\\');
+  const std::size_t at = text::cp932FindLast(path, '\\');
   if (at == std::string_view::npos) return {std::string_view{}, path};
   return {path.substr(0, at), path.substr(at + 1)};
 }
@@ -159,7 +159,7 @@ std::string normaliseSectionPath(std::string_view section) {
   std::string out;
   std::size_t start = 0;
   while (start <= section.size()) {
-    std::size_t end = cp932Find(section, '\\', start);
+    std::size_t end = text::cp932Find(section, '\\', start);
     if (end == std::string_view::npos) end = section.size();
     if (end > start) {
       if (!out.empty()) out.push_back('\\');
@@ -212,7 +212,7 @@ std::unique_ptr<Profile> Profile::open(const std::string& path, std::string* err
         },
         &mode, nullptr);
     if (rc == SQLITE_OK) {
-      if (cp932FoldAsciiCase(mode) != "wal") return failWith("no WAL journal for");
+      if (text::cp932FoldAsciiCase(mode) != "wal") return failWith("no WAL journal for");
       break;
     }
     if (!isBusy(rc) || std::chrono::steady_clock::now() > until)
@@ -337,7 +337,7 @@ bool Profile::hasEntry(std::string_view section, std::string_view entry) {
 
 std::optional<ProfileValueType> Profile::entryType(std::string_view section, std::string_view entry) {
   Statement q(*this, "SELECT type FROM entries WHERE section = ?1 AND key = ?2");
-  q.blob(1, keyOf(normaliseSectionPath(section))).blob(2, cp932FoldAsciiCase(entry));
+  q.blob(1, keyOf(normaliseSectionPath(section))).blob(2, text::cp932FoldAsciiCase(entry));
   if (q.step(depth_ == 0) != SQLITE_ROW) return std::nullopt;
   const std::int64_t t = q.columnInt(0);
   if (t < 1 || t > 3) return std::nullopt;
@@ -391,7 +391,7 @@ struct Stored {
 Stored readStored(Profile& profile, bool mayRetry, const std::string& sectionKey, std::string_view entry) {
   Stored stored;
   Statement q(profile, "SELECT type, value FROM entries WHERE section = ?1 AND key = ?2");
-  q.blob(1, sectionKey).blob(2, cp932FoldAsciiCase(entry));
+  q.blob(1, sectionKey).blob(2, text::cp932FoldAsciiCase(entry));
   if (q.step(mayRetry) == SQLITE_ROW) {
     stored.type = static_cast<int>(q.columnInt(0));
     if (q.columnType(1) == SQLITE_INTEGER) stored.number = q.columnInt(1);
@@ -436,7 +436,7 @@ bool Profile::upsert(std::string_view section, std::string_view entry, ProfileVa
     Statement s(*this,
                 "INSERT INTO entries(section, key, name, type, value) VALUES(?1, ?2, ?3, ?4, ?5) "
                 "ON CONFLICT(section, key) DO UPDATE SET type = excluded.type, value = excluded.value");
-    s.blob(1, key).blob(2, cp932FoldAsciiCase(entry)).blob(3, entry).integer(4, static_cast<int>(type));
+    s.blob(1, key).blob(2, text::cp932FoldAsciiCase(entry)).blob(3, entry).integer(4, static_cast<int>(type));
     if (type == ProfileValueType::Integer) s.integer(5, number);
     else s.blob(5, bytes);
     return s.step(false) == SQLITE_DONE || fail("cannot write an entry");
@@ -461,7 +461,7 @@ bool Profile::deleteEntry(std::string_view section, std::string_view entry) {
   const std::string key = keyOf(normaliseSectionPath(section));
   return write([&] {
     Statement s(*this, "DELETE FROM entries WHERE section = ?1 AND key = ?2");
-    s.blob(1, key).blob(2, cp932FoldAsciiCase(entry));
+    s.blob(1, key).blob(2, text::cp932FoldAsciiCase(entry));
     return s.step(false) == SQLITE_DONE || fail("cannot delete an entry");
   });
 }

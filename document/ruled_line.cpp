@@ -2,14 +2,14 @@
 
 #include <algorithm>
 
+#include "document/command_record.h"
 #include "document/tabulon_doc.h"
+#include "text/cp932.h"
 
 namespace tabulon::document {
 namespace {
 
-constexpr unsigned char kRecordByte = 0x05;
-
-bool isLead(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+using text::cp932IsLeadByte;
 
 // A byte at a signed position; positions outside the text read as 0.
 unsigned char byteAt(std::string_view s, long long i) {
@@ -61,7 +61,7 @@ unsigned cellAtColumn(std::string_view plain, int column) {
 
 bool holdsRuledCell(std::string_view line) {
   for (std::size_t i = 0; i < line.size(); ++i) {
-    if (!isLead(static_cast<unsigned char>(line[i]))) continue;
+    if (!cp932IsLeadByte(static_cast<unsigned char>(line[i]))) continue;
     if (isRuledCell(codeAt(line, static_cast<long long>(i)))) return true;
     ++i;
   }
@@ -104,7 +104,7 @@ std::string plainForm(std::string_view line, const RuledLineSyntax& syntax) {
       plain.append(static_cast<std::size_t>(blanks), ' ');
       column += blanks;
       ++i;
-    } else if (isLead(b) && i + 1 < line.size()) {
+    } else if (cp932IsLeadByte(b) && i + 1 < line.size()) {
       column += doubleByteColumns(codeAt(line, static_cast<long long>(i)));
       plain.append(line.substr(i, 2));
       i += 2;
@@ -121,7 +121,7 @@ int displayColumn(std::string_view plain, std::size_t pos) {
   int column = 0;
   std::size_t i = 0;
   while (i < pos && i < plain.size()) {
-    if (isLead(static_cast<unsigned char>(plain[i])) && i + 1 < plain.size()) {
+    if (cp932IsLeadByte(static_cast<unsigned char>(plain[i])) && i + 1 < plain.size()) {
       column += doubleByteColumns(codeAt(plain, static_cast<long long>(i)));
       i += 2;
     } else {
@@ -138,7 +138,7 @@ std::optional<std::size_t> positionOfColumn(std::string_view plain, int column) 
   while (i < plain.size()) {
     if (at == column) return i;
     if (at > column) return std::nullopt;  // the column is the second half of a wide character
-    if (isLead(static_cast<unsigned char>(plain[i])) && i + 1 < plain.size()) {
+    if (cp932IsLeadByte(static_cast<unsigned char>(plain[i])) && i + 1 < plain.size()) {
       at += doubleByteColumns(codeAt(plain, static_cast<long long>(i)));
       i += 2;
     } else {
@@ -176,7 +176,7 @@ void writeCell(std::string& line, std::size_t plainPos, unsigned code, const Rul
       afterLast = ++i;
       continue;
     }
-    const std::size_t length = (isLead(b) && i + 1 < line.size()) ? 2 : 1;
+    const std::size_t length = (cp932IsLeadByte(b) && i + 1 < line.size()) ? 2 : 1;
     if (plain == plainPos) {
       line.replace(i, length, cell, 2);
       return;
@@ -199,7 +199,7 @@ void completeRuledLines(std::vector<std::string>& lines, const RuledLineSyntax& 
   if (progress) progress->beginProgress(kCompletionProgressText);
   Percent percent(progress, total);
 
-  auto isRecord = [&](std::size_t j) { return !copy[j].empty() && static_cast<unsigned char>(copy[j][0]) == kRecordByte; };
+  auto isRecord = [&](std::size_t j) { return isCommandRecord(copy[j]); };
 
   std::size_t done = 0;
   for (std::size_t i = 0; i < copy.size(); done += copy[i].size(), ++i) {
@@ -248,7 +248,7 @@ void completeRuledLines(std::vector<std::string>& lines, const RuledLineSyntax& 
           if (cell != 0) writeCell(w, m + shift, cell, syntax);
         }
         ++m;
-      } else if (isLead(b)) {
+      } else if (cp932IsLeadByte(b)) {
         ++m;
       }
     }
@@ -268,10 +268,9 @@ void completeRuledLines(CTabulonDoc& doc, int page, bool showProgress) {
     if (table.firstMatch(afterEsc, &m) < 0) return std::nullopt;
     return m.used;
   };
-  Page& target = doc.page(page);
-  std::vector<std::string> lines = target.copyLines();
+  std::vector<std::string> lines = doc.page(page).copyLines();
   completeRuledLines(lines, syntax, showProgress ? doc.environment().progress : nullptr);
-  target.assign(lines);
+  doc.rewritePage(page, lines);
 }
 
 }  // namespace tabulon::document

@@ -6,9 +6,9 @@
 #include <cstring>
 #include <limits>
 
-#include "document/cp932.h"
 #include "document/profile.h"
 #include "document/settings_scope.h"
+#include "text/cp932.h"
 
 namespace tabulon::document {
 namespace {
@@ -112,7 +112,7 @@ void applyLine(std::string_view key, std::string_view value, std::string_view se
     case FieldKind::PrinterDataSize: {
       std::int32_t size = leadingInt(value);
       if (size < 0 || size > kMaxPrinterDataSize) {
-        warnings.push_back("[" + cp932ToUtf8(section) + "] PdataSize " + std::to_string(size) +
+        warnings.push_back("[" + text::cp932ToUtf8Lossy(section) + "] PdataSize " + std::to_string(size) +
                            " is not a printer data size; the printer data is dropped");
         size = 0;
       }
@@ -200,7 +200,7 @@ SettingsFileContents parseSettingsFile(std::string_view bytes, const FormSetting
   std::string_view line;
   while (lines.next(&line)) {
     if (line.size() < 3 || line[0] != '[') continue;
-    const std::size_t close = cp932Find(line, ']', 1);
+    const std::size_t close = text::cp932Find(line, ']', 1);
     if (close == std::string_view::npos) continue;
     std::string name(line.substr(1, close - 1));
 
@@ -230,7 +230,7 @@ ImportResult importSettings(Profile& profile, std::string_view base, std::string
     });
     if (!written) {
       result.ok = false;
-      result.error = "[" + cp932ToUtf8(section.name) + "] " + profile.lastError();
+      result.error = "[" + text::cp932ToUtf8Lossy(section.name) + "] " + profile.lastError();
       return result;
     }
     result.imported.push_back(section.name);

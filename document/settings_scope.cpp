@@ -1,8 +1,8 @@
 #include "document/settings_scope.h"
 
-#include "document/cp932.h"
 #include "document/form_setting.h"
 #include "document/profile.h"
+#include "text/cp932.h"
 
 namespace tabulon::document {
 
@@ -28,7 +28,7 @@ std::string workingCopySection(std::string_view name) {
 
 std::string settingNameOfPath(std::string_view cp932Path) {
   std::size_t cut = 0;
-  for (std::size_t i = 0; i < cp932Path.size(); i += cp932CharLength(cp932Path, i))
+  for (std::size_t i = 0; i < cp932Path.size(); i += text::cp932CharLength(cp932Path, i))
     if (cp932Path[i] == '\\' || cp932Path[i] == '/') cut = i + 1;
   return std::string(cp932Path.substr(cut));
 }
@@ -37,7 +37,7 @@ std::string settingNameOfUtf8Path(std::string_view utf8Path) {
   // In UTF-8 "\\" and "/" never occur inside a character.
   const std::size_t cut = utf8Path.find_last_of("\\/");
   const std::string_view name = cut == std::string_view::npos ? utf8Path : utf8Path.substr(cut + 1);
-  return utf8ToCp932Lossy(name);
+  return text::utf8ToCp932Lossy(name);
 }
 
 ResolvedSetting resolveSettingSection(Profile& profile, const SettingsScope& scope,
@@ -67,8 +67,8 @@ std::vector<std::string> listedSettingNames(Profile& profile, std::string_view b
                                             std::string_view activeName) {
   std::vector<std::string> names{std::string(kDefaultSettingName)};
   for (std::string& name : profile.subsections(base)) {
-    if (cp932EqualsIgnoreAsciiCase(name, kDefaultSettingName)) continue;
-    const bool active = !activeName.empty() && cp932EqualsIgnoreAsciiCase(name, activeName);
+    if (text::cp932EqualsIgnoreAsciiCase(name, kDefaultSettingName)) continue;
+    const bool active = !activeName.empty() && text::cp932EqualsIgnoreAsciiCase(name, activeName);
     if (active || sectionIsSetting(profile, settingSection(base, name))) names.push_back(std::move(name));
   }
   return names;

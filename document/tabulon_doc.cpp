@@ -1,23 +1,20 @@
 #include "document/tabulon_doc.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <map>
 #include <optional>
-#include <thread>
 
 #include "document/code_table.h"
-#include "document/cp932.h"
 #include "document/line_reader.h"
 #include "document/path_normalizer.h"
 #include "document/printer_resolution.h"
 #include "document/profile.h"
 #include "document/settings_scope.h"
 #include "platform/printer_catalogue.h"
+#include "platform/process.h"
+#include "text/cp932.h"
 
 namespace tabulon::document {
 
@@ -41,6 +38,7 @@ std::string openErrorMessage(const std::string& path, int error) {
       message += path + " にアクセスできません。";
       break;
     case EISDIR:
+    case ENODEV:
       message += path + " はファイルではありません。";
       break;
     default:
@@ -90,16 +88,28 @@ CTabulonDoc::CTabulonDoc(DocumentEnvironment environment) : env_(environment) {
 
 CTabulonDoc::~CTabulonDoc() = default;
 
+bool CTabulonDoc::readsStandardInput(std::string_view path) const {
+  return env_.dashIsStandardInput && path == "-";
+}
+
 void CTabulonDoc::setPath(std::string_view path) {
+  if (readsStandardInput(path)) {
+    // Header, footer and included files resolve against the current directory.
+    path_ = "-";
+    folder_ = currentDirectory();
+    return;
+  }
   path_ = normalizePath(path, currentDirectory(), profileDriveLookup(*env_.profile));
   folder_ = parentFolder(path_);
 }
 
-bool CTabulonDoc::open(std::string_view path) {
+bool CTabulonDoc::readFile(std::string_view path) {
   error_.clear();
   setPath(path);
   int error = 0;
-  std::unique_ptr<LineReader> reader = LineReader::openFile(path_, &error);
+  std::unique_ptr<LineReader> reader =
+      readsStandardInput(path_) ? LineReader::openStandardInput(&error) : LineReader::openFile(path_, &error);
+  if (reader) reader->setStreamLimit(env_.maxStreamInput);
   if (!reader) {
     releaseContents();
     error_ = openErrorMessage(path_, error);
@@ -114,13 +124,20 @@ bool CTabulonDoc::open(std::string_view path) {
   return true;
 }
 
+bool CTabulonDoc::open(std::string_view path) {
+  if (!readFile(path)) return false;
+  notify([this](DocumentObserver& o) { o.documentLoaded(*this); });
+  return true;
+}
+
 bool CTabulonDoc::reload() {
   const int32_t preview = previewFlag_;
   pages_.clear();
-  const bool ok = open(std::string(path_));
+  const bool ok = readFile(std::string(path_));
   currentPage_ = 1;
   previewFlag_ = preview;
-  if (reloadListener_) reloadListener_();
+  // The views redraw whether or not the file could be read again.
+  notify([this](DocumentObserver& o) { o.documentReloaded(*this); });
   return ok;
 }
 
@@ -143,8 +160,75 @@ void CTabulonDoc::setCompletionMark(int number, uint8_t mark) {
   pages_[static_cast<size_t>(number - 1)].completionMark = mark ? 1 : 0;
 }
 
+void CTabulonDoc::rewritePage(int number, const std::vector<std::string>& lines) {
+  if (number < 1 || number > pageCount()) return;
+  pages_[static_cast<size_t>(number - 1)].assign(lines);
+  notify([this, number](DocumentObserver& o) { o.pageRewritten(*this, number); });
+}
+
+void CTabulonDoc::setCurrentPage(int number) {
+  const int count = pageCount();
+  int page = number > count ? count : number;
+  if (page <= 0) page = count > 0 ? 1 : 0;
+  if (page == currentPage_) return;
+  currentPage_ = page;
+  notify([this, page](DocumentObserver& o) { o.currentPageChanged(*this, page); });
+}
+
+bool CTabulonDoc::setZoom(int32_t zoom) {
+  if (zoom < ViewSettings::kMinZoom || zoom > ViewSettings::kMaxZoom) return false;
+  if (zoom != view_.zoom) {
+    view_.zoom = zoom;
+    notify([this, zoom](DocumentObserver& o) { o.zoomChanged(*this, zoom); });
+  }
+  return true;
+}
+
+void CTabulonDoc::setGridShown(bool shown) {
+  if (view_.gridShown == shown) return;
+  view_.gridShown = shown;
+  notify([this](DocumentObserver& o) { o.viewSettingsChanged(*this); });
+}
+
+void CTabulonDoc::setHorzRulerUnit(RulerUnit unit) {
+  if (view_.horzRulerUnit == unit) return;
+  view_.horzRulerUnit = unit;
+  notify([this](DocumentObserver& o) { o.viewSettingsChanged(*this); });
+}
+
+void CTabulonDoc::setVertRulerUnit(RulerUnit unit) {
+  if (view_.vertRulerUnit == unit) return;
+  view_.vertRulerUnit = unit;
+  notify([this](DocumentObserver& o) { o.viewSettingsChanged(*this); });
+}
+
+bool CTabulonDoc::setRegisteredCoordinate(int slot, const RegisteredCoordinate& value) {
+  if (slot < 0 || slot >= kRegisteredCoordinateCount) return false;
+  setting_.RegPos[static_cast<size_t>(slot)] = value;
+  notify([this](DocumentObserver& o) { o.coordinatesChanged(*this); });
+  return true;
+}
+
+void CTabulonDoc::addObserver(DocumentObserver* observer) {
+  if (observer && std::find(observers_.begin(), observers_.end(), observer) == observers_.end())
+    observers_.push_back(observer);
+}
+
+void CTabulonDoc::removeObserver(DocumentObserver* observer) {
+  std::erase(observers_, observer);
+}
+
+template <typename Call>
+void CTabulonDoc::notify(Call call) {
+  // A copy, so that observers may come and go while they are told; one
+  // removed meanwhile is not told any more.
+  const std::vector<DocumentObserver*> observers = observers_;
+  for (DocumentObserver* observer : observers)
+    if (std::find(observers_.begin(), observers_.end(), observer) != observers_.end()) call(*observer);
+}
+
 std::string CTabulonDoc::title() const {
-  std::string title = setting_.FormName.empty() ? std::string(fileNamePart(path_)) : cp932ToUtf8(setting_.FormName);
+  std::string title = setting_.FormName.empty() ? std::string(fileNamePart(path_)) : text::cp932ToUtf8Lossy(setting_.FormName);
   const std::string_view suffix = kPrinterMissingTitleSuffix;
   if (const size_t at = title.find(suffix); at != std::string::npos) title.erase(at, suffix.size());
   if (!printerFound_) title += suffix;
@@ -159,12 +243,7 @@ std::string CTabulonDoc::resolveFile(std::string_view cp932Name) const {
 bool CTabulonDoc::openInEditor() const {
   if (path_.empty()) return false;
   // The path is one argument; no shell sees it.
-  const char* argv[] = {"xdg-open", path_.c_str(), nullptr};
-  pid_t pid = 0;
-  if (::posix_spawnp(&pid, "xdg-open", nullptr, nullptr, const_cast<char* const*>(argv), environ) != 0) return false;
-  // Reap it in the background so that no zombie is left.
-  std::thread([pid] { ::waitpid(pid, nullptr, 0); }).detach();
-  return true;
+  return platform::startDetached({"xdg-open", path_});
 }
 
 void CTabulonDoc::determinePrinter() {
@@ -258,8 +337,13 @@ bool CTabulonDoc::readData(LineReader& reader) {
   };
 
   pages_ = paginate(reader, input);
+  if (reader.tooLarge()) {
+    pages_.clear();
+    error_ = std::string(kOpenFailedMessage) + "\n" + path_ + " は " + std::to_string(env_.maxStreamInput) +
+             " バイトを超えています (--max-input)。";
+    return false;
+  }
   if (reader.failed()) {
-    error_ = std::string(kOpenFailedMessage) + "\n" + path_ + " の読み込み中にエラーが発生しました。";
     return false;
   }
   currentPage_ = 1;

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "document/control_matcher.h"
+#include "document/document_observer.h"
 #include "document/form_setting.h"
 #include "document/page.h"
 #include "document/paginator.h"
@@ -44,6 +45,11 @@ struct DocumentEnvironment {
   // Make the data file's folder the current directory while reading, so
   // that relative names (bitmap files too) are found beside the data.
   bool changeDirectory = true;
+  // The path "-" reads the data from standard input (print and dump modes).
+  bool dashIsStandardInput = false;
+  // Data that is not a regular file (a pipe, standard input) is read up to
+  // this many bytes; more fails the open.
+  uint64_t maxStreamInput = uint64_t{2} << 30;
 };
 
 // A cache the renderer keeps with the document (fonts, bitmaps); emptied
@@ -65,9 +71,18 @@ struct PageSize {
   int32_t height = 0;
 };
 
-// Settings the views keep with the document.
+// Ruler units: 0 columns (horizontal) or lines (vertical), 1 inches,
+// 2 millimetres; the grid follows them.
+enum class RulerUnit : int32_t { Characters = 0, Inches = 1, Millimetres = 2 };
+
+// Settings the views keep with the document and share.
 struct ViewSettings {
+  static constexpr int32_t kMinZoom = 25;
+  static constexpr int32_t kMaxZoom = 400;
   int32_t zoom = 100;  // percent
+  bool gridShown = false;
+  RulerUnit horzRulerUnit = RulerUnit::Characters;
+  RulerUnit vertRulerUnit = RulerUnit::Characters;
 };
 
 class CTabulonDoc {
@@ -92,6 +107,8 @@ class CTabulonDoc {
   // Path (normalised, UTF-8).
   const std::string& path() const { return path_; }
   void setPath(std::string_view path);
+  // Whether `path` stands for standard input ("-" where the environment allows it).
+  bool readsStandardInput(std::string_view path) const;
   // The form's name, else the file name; with the missing-printer note
   // when the setting's printer is not installed. UTF-8.
   std::string title() const;
@@ -100,12 +117,17 @@ class CTabulonDoc {
   int pageCount() const { return static_cast<int>(pages_.size()); }
   const std::vector<Page>& pages() const { return pages_; }
   const Page& page(int number) const { return pages_.at(static_cast<size_t>(number - 1)); }
-  Page& page(int number) { return pages_.at(static_cast<size_t>(number - 1)); }
+  // Replaces the lines of a page (ruled-line completion) and tells the
+  // observers; out-of-range pages are left alone.
+  void rewritePage(int number, const std::vector<std::string>& lines);
   // Ruled-line completion marks (0 or 1); out-of-range pages read 0.
   uint8_t completionMark(int number) const;
   void setCompletionMark(int number, uint8_t mark);
+
+  // The page the views show. Setting n above the page count gives the
+  // last page, n of 0 or less the first (0 when there are no pages).
   int currentPage() const { return currentPage_; }
-  void setCurrentPage(int number) { currentPage_ = number; }
+  void setCurrentPage(int number);
 
   // Code tables as read at the last load.
   const ControlTable& controlTable() const { return controlTable_; }
@@ -117,8 +139,10 @@ class CTabulonDoc {
   const std::string& settingName() const { return settingName_; }  // CP932
   const std::string& settingSection() const { return settingSection_; }  // CP932
   const FormSetting& formSetting() const { return setting_; }
-  RegisteredCoordinates& registeredCoordinates() { return setting_.RegPos; }
   const RegisteredCoordinates& registeredCoordinates() const { return setting_.RegPos; }
+  // Stores one slot (0 to 999) and tells the observers; false for a slot
+  // outside the list.
+  bool setRegisteredCoordinate(int slot, const RegisteredCoordinate& value);
   DataKind dataKind() const { return dataKind_; }
 
   // Printer.
@@ -134,8 +158,13 @@ class CTabulonDoc {
   int32_t previewFlag() const { return previewFlag_; }
   void setPreviewFlag(int32_t flag) { previewFlag_ = flag; }
   bool ntFamily() const { return true; }
-  ViewSettings& viewSettings() { return view_; }
   const ViewSettings& viewSettings() const { return view_; }
+  int zoom() const { return view_.zoom; }
+  // Accepted only from 25 to 400 %; false (nothing changes) otherwise.
+  bool setZoom(int32_t zoom);
+  void setGridShown(bool shown);
+  void setHorzRulerUnit(RulerUnit unit);
+  void setVertRulerUnit(RulerUnit unit);
 
   // Caches of the renderer.
   void setFontCache(std::unique_ptr<DocumentCache> cache) { fontCache_ = std::move(cache); }
@@ -151,13 +180,19 @@ class CTabulonDoc {
   // (xdg-open), without waiting. False when that cannot be started.
   bool openInEditor() const;
 
-  // Called after a reload, so that the views redraw.
-  void setReloadListener(std::function<void()> listener) { reloadListener_ = std::move(listener); }
+  // Observers are told of every change after it happened; they must be
+  // removed before they are destroyed. An observer may add or remove
+  // observers while it is told.
+  void addObserver(DocumentObserver* observer);
+  void removeObserver(DocumentObserver* observer);
 
   const DocumentEnvironment& environment() const { return env_; }
 
  private:
+  bool readFile(std::string_view path);
   bool readData(LineReader& reader);
+  template <typename Call>
+  void notify(Call call);
   void determinePrinter();
 
   DocumentEnvironment env_;
@@ -191,7 +226,7 @@ class CTabulonDoc {
 
   std::unique_ptr<DocumentCache> fontCache_;
   std::unique_ptr<DocumentCache> bitmapCache_;
-  std::function<void()> reloadListener_;
+  std::vector<DocumentObserver*> observers_;
 };
 
 }  // namespace tabulon::document

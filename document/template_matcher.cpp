@@ -2,11 +2,13 @@
 
 #include <climits>
 
+#include "text/cp932.h"
+
 namespace tabulon::document {
 
 namespace {
 
-bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
+using text::cp932IsLeadByte;
 
 // Collects argument text up to the limit, never splitting a character.
 class ArgumentText {
@@ -59,7 +61,7 @@ std::string_view cutAtCharacter(std::string_view text, size_t limit) {
   if (text.size() <= limit) return text;
   size_t end = 0;
   while (end < text.size()) {
-    const size_t width = isLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
+    const size_t width = cp932IsLeadByte(static_cast<unsigned char>(text[end])) && end + 1 < text.size() ? 2 : 1;
     if (end + width > limit) break;
     end += width;
   }
@@ -131,7 +133,7 @@ TemplateMatch matchTemplate(std::string_view line, std::string_view tmpl) {
       li += 2;
       continue;
     }
-    if (isLeadByte(b) && li + 1 < line.size()) {
+    if (cp932IsLeadByte(b) && li + 1 < line.size()) {
       collected.add(line.substr(li, 2));
       li += 2;
       continue;

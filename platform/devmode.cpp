@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "text/cp932.h"
+
 namespace tabulon::platform {
 namespace {
 
@@ -53,7 +55,7 @@ std::string nameField(std::span<const std::uint8_t> b, std::size_t at, std::size
   return out;
 }
 
-bool isLeadByte(unsigned char c) { return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC); }
+using text::cp932IsLeadByte;
 
 // Writes name into a NUL-terminated field of `size` bytes, cut at a CP932
 // character boundary.
@@ -61,7 +63,7 @@ void putName(std::vector<std::uint8_t>& b, std::size_t at, std::size_t size, std
   std::fill(b.begin() + static_cast<std::ptrdiff_t>(at), b.begin() + static_cast<std::ptrdiff_t>(at + size), 0);
   std::size_t n = 0;
   while (n < name.size()) {
-    const std::size_t len = isLeadByte(static_cast<unsigned char>(name[n])) ? 2 : 1;
+    const std::size_t len = cp932IsLeadByte(static_cast<unsigned char>(name[n])) ? 2 : 1;
     if (n + len > size - 1 || n + len > name.size()) break;
     n += len;
   }

@@ -56,6 +56,13 @@ class PrinterCatalogue {
   virtual std::optional<PageGeometry> pageGeometry(std::string_view printer,
                                                    std::span<const std::uint8_t> deviceSettings) const = 0;
 
+  // Where `printer` sends its jobs (a device address, as the printer's
+  // port); empty when unknown.
+  virtual std::string printerPort(std::string_view printer) const {
+    (void)printer;
+    return {};
+  }
+
   // The listed name of `printer`: an exact match, else one that differs
   // only in ASCII case; nullopt when it is not installed.
   std::optional<std::string> findPrinter(std::string_view printer) const;

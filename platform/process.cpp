@@ -37,8 +37,8 @@ std::vector<std::string> splitCommandWords(std::string_view command) {
 
 namespace {
 
-ProcessOutcome spawnAndWait(std::vector<std::string> words) {
-  ProcessOutcome outcome;
+// Starts the program; returns 0 and its pid, or the errno of the failure.
+int spawn(std::vector<std::string>& words, pid_t* pid) {
   std::vector<char*> argv;
   argv.reserve(words.size() + 1);
   for (auto& w : words) argv.push_back(w.data());
@@ -56,9 +56,15 @@ ProcessOutcome spawnAndWait(std::vector<std::string> words) {
   posix_spawnattr_setsigdefault(&attributes, &defaults);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF);
 
-  pid_t pid = -1;
-  const int rc = posix_spawnp(&pid, argv[0], nullptr, &attributes, argv.data(), environ);
+  const int rc = posix_spawnp(pid, argv[0], nullptr, &attributes, argv.data(), environ);
   posix_spawnattr_destroy(&attributes);
+  return rc;
+}
+
+ProcessOutcome spawnAndWait(std::vector<std::string> words) {
+  ProcessOutcome outcome;
+  pid_t pid = -1;
+  const int rc = spawn(words, &pid);
   if (rc != 0) {
     outcome.error = rc;
     return outcome;
@@ -84,6 +90,18 @@ ProcessOutcome runAndWait(const std::vector<std::string>& words, std::chrono::mi
   while (done.wait_for(poll) != std::future_status::ready) std::this_thread::sleep_for(poll);
   worker.join();
   return done.get();
+}
+
+bool startDetached(const std::vector<std::string>& words) {
+  if (words.empty() || words.front().empty()) return false;
+  std::vector<std::string> copy = words;
+  pid_t pid = -1;
+  if (spawn(copy, &pid) != 0) return false;
+  std::thread([pid] {
+    while (waitpid(pid, nullptr, 0) < 0 && errno == EINTR) {
+    }
+  }).detach();
+  return true;
 }
 
 }  // namespace tabulon::platform

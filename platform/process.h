@@ -30,4 +30,9 @@ struct ProcessOutcome {
 ProcessOutcome runAndWait(const std::vector<std::string>& words,
                           std::chrono::milliseconds poll = std::chrono::milliseconds(50));
 
+// Starts words[0] as runAndWait does but leaves it running; a background
+// thread reaps it when it ends, so no zombie is left. False when it could
+// not be started (or the word list is empty).
+bool startDetached(const std::vector<std::string>& words);
+
 }  // namespace tabulon::platform

@@ -47,24 +47,42 @@ PageLayout documentPageLayout(const document::CTabulonDoc& doc, const document::
   return layout;
 }
 
-void DocumentPrintSource::drawCurrentPage(render::Surface& surface) {
+void DocumentPrintSource::drawPage(render::Surface& surface, int page) {
   render::DrawOptions options;
   options.kind = render::SurfaceKind::Printer;
-  render::drawDocumentPage(surface, doc_, options);
+  options.zoom = 100;
+  render::drawDocumentPage(surface, doc_, page, options);
 }
 
 PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOptions& options,
                                 const platform::PrinterCatalogue* printers, std::string* note) {
-  const OutputKind kind = outputKindFor(options.toFile, options.outputFile);
+  const OutputKind fileKind = outputKindFor(options.toFile, options.outputFile);
   std::string pdfBesideData;
 
   // The printer is set up when printing starts: after the before-program,
   // and not at all when the form's print program prints instead. It comes
   // from the form's printer data (the document keeps only what its page
   // size needed).
+  PrintChoice choice;
+  bool chosen = false;
   OutputFactory output = [&](Status&) -> std::unique_ptr<PageOutput> {
-    const document::ResolvedPrinter printer = jobPrinter(doc, printers);
+    document::ResolvedPrinter printer = jobPrinter(doc, printers);
+    OutputKind kind = fileKind;
+    std::string outputFile = options.outputFile;
+    if (chosen) {
+      printer.name = choice.printer;
+      printer.deviceSettings = choice.deviceSettings;
+      if (kind == OutputKind::Printer && !choice.outputFile.empty()) {
+        kind = OutputKind::Pdf;
+        outputFile = choice.outputFile;
+      }
+    }
     const PageLayout layout = documentPageLayout(doc, printer, printers);
+    const auto jobSettings = [&] {
+      PrinterJobSettings settings = jobSettingsFromDevMode(printer.name, printer.deviceSettings);
+      if (chosen && choice.copies > 0) settings.copies = choice.copies;
+      return settings;
+    };
 
     // The built-in PDF printer is no queue: without -e its job becomes a
     // PDF file beside the data.
@@ -79,26 +97,51 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
       pdfBesideData = (data.absolutePath() + "/" + data.completeBaseName() + ".pdf").toStdString();
     }
 
+    if (options.monitor) {
+      JobTarget target;
+      target.document = doc.title();
+      target.printer = printerName.empty() ? std::string(platform::kPdfPrinterName) : printerName;
+      if (kind != OutputKind::Printer) {
+        target.outputFile = outputFile;
+      } else if (!pdfBesideData.empty()) {
+        target.outputFile = pdfBesideData;
+      } else {
+        target.port = printers ? printers->printerPort(printerName) : std::string();
+        if (target.port.empty()) target.port = printerName;
+      }
+      options.monitor->begin(target);
+    }
+
     switch (kind) {
       case OutputKind::Pdf:
-        return makePdfOutput(options.outputFile, layout);
+        return makePdfOutput(outputFile, layout);
       case OutputKind::Png:
-        return makePngOutput(options.outputFile, layout, options.dpi);
+        return makePngOutput(outputFile, layout, options.dpi);
       case OutputKind::PrinterFile:
-        return makePrinterOutput(jobSettingsFromDevMode(printerName, printer.deviceSettings), layout,
-                                 options.outputFile);
+        return makePrinterOutput(jobSettings(), layout, outputFile);
       case OutputKind::Printer:
         if (!pdfBesideData.empty()) return makePdfOutput(pdfBesideData, layout);
-        return makePrinterOutput(jobSettingsFromDevMode(printerName, printer.deviceSettings), layout);
+        return makePrinterOutput(jobSettings(), layout);
     }
     return nullptr;
   };
 
   DocumentPrintSource source(doc);
   PrintRequest request;
-  request.direct = true;
+  request.direct = !options.askPrinter;
   request.pages = options.pages;
   request.window = options.window;
+  request.monitor = options.monitor;
+  if (options.askPrinter) {
+    request.askPages = [&](PageSelection& pages) {
+      const document::ResolvedPrinter printer = jobPrinter(doc, printers);
+      choice = PrintChoice{printer.name, printer.deviceSettings, pages, 0, {}};
+      if (!options.askPrinter(choice)) return false;
+      pages = choice.pages;
+      chosen = true;
+      return true;
+    };
+  }
   PrintResult result = runPrintJob(source, request, output, defaultProgramRunner(options.window));
   if (note && result.status.ok && result.pagesPrinted > 0 && !pdfBesideData.empty())
     *note = "printed on the built-in PDF printer into " + pdfBesideData;

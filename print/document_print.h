@@ -3,7 +3,10 @@
 // job in a file) and the pages drawn by the page renderer.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "document/printer_resolution.h"
 #include "document/tabulon_doc.h"
@@ -12,6 +15,17 @@
 #include "print/print_job.h"
 
 namespace tabulon::print {
+
+// What the print dialog of an interactive print chose: it is shown the
+// form's printer with its device settings and all pages, and may change
+// them.
+struct PrintChoice {
+  std::string printer;                       // UTF-8 name
+  std::vector<std::uint8_t> deviceSettings;  // DEVMODEA block; may be empty
+  PageSelection pages;
+  int copies = 0;          // 0: as the device settings say
+  std::string outputFile;  // print into this PDF file instead (UTF-8); empty: on the printer
+};
 
 struct DirectPrintOptions {
   PageSelection pages;
@@ -22,6 +36,13 @@ struct DirectPrintOptions {
   std::string outputFile;
   int dpi = 300;  // PNG resolution
   WindowHooks window;
+  // Told where the pages go and how far they are; may stop the job.
+  JobMonitor* monitor = nullptr;
+  // Set for an interactive print (the print command with its dialog): the
+  // job is no direct print, and once the before-program has run this is
+  // asked for the printer and pages; false ends the job. The -e output
+  // file above still wins over the printer chosen.
+  std::function<bool(PrintChoice& choice)> askPrinter;
 };
 
 // What kind of output a file name asks for.
@@ -45,21 +66,18 @@ class DocumentPrintSource : public PrintableDocument {
  public:
   explicit DocumentPrintSource(document::CTabulonDoc& doc) : doc_(doc) {}
   int pageCount() const override { return doc_.pageCount(); }
-  int currentPage() const override { return doc_.currentPage(); }
-  void setCurrentPage(int page) override { doc_.setCurrentPage(page); }
   bool preview() const override { return doc_.previewFlag() != 0; }
   void setPreview(bool preview) override { doc_.setPreviewFlag(preview ? 1 : 0); }
-  int zoom() const override { return doc_.viewSettings().zoom; }
-  void setZoom(int zoom) override { doc_.viewSettings().zoom = zoom; }
   const document::FormSetting& formSetting() const override { return doc_.formSetting(); }
   std::string dataPath() const override { return doc_.path(); }
-  void drawCurrentPage(render::Surface& surface) override;
+  void drawPage(render::Surface& surface, int page) override;
 
  private:
   document::CTabulonDoc& doc_;
 };
 
-// The direct print of the command line. `printers` may be null (only the
+// The direct print of the command line, or with askPrinter the print
+// command's interactive print. `printers` may be null (only the
 // built-in PDF printer). Printing on the built-in PDF printer without -e
 // writes <data file stem>.pdf beside the data file; `note` then says where.
 PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOptions& options,

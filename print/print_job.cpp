@@ -3,37 +3,63 @@
 namespace tabulon::print {
 namespace {
 
-// Keeps the document's page, preview flag and zoom for the duration of a
-// job and puts them back however the job ends.
+// Keeps the document's preview flag for the duration of a job and puts it
+// back however the job ends.
 class DocumentStateGuard {
  public:
-  explicit DocumentStateGuard(PrintableDocument& document)
-      : document_(document), page_(document.currentPage()), preview_(document.preview()), zoom_(document.zoom()) {}
-  ~DocumentStateGuard() {
-    document_.setZoom(zoom_);
-    document_.setCurrentPage(page_);
-    document_.setPreview(preview_);
-  }
+  explicit DocumentStateGuard(PrintableDocument& document) : document_(document), preview_(document.preview()) {}
+  ~DocumentStateGuard() { document_.setPreview(preview_); }
   DocumentStateGuard(const DocumentStateGuard&) = delete;
   DocumentStateGuard& operator=(const DocumentStateGuard&) = delete;
 
  private:
   PrintableDocument& document_;
-  int page_;
   bool preview_;
-  int zoom_;
 };
+
+// Tells the monitor that the job has ended, however it ends.
+class MonitorEnd {
+ public:
+  explicit MonitorEnd(JobMonitor* monitor) : monitor_(monitor) {}
+  ~MonitorEnd() {
+    if (monitor_) monitor_->end();
+  }
+  MonitorEnd(const MonitorEnd&) = delete;
+  MonitorEnd& operator=(const MonitorEnd&) = delete;
+
+ private:
+  JobMonitor* monitor_;
+};
+
+PrintResult cancelledJob(PageOutput& output, int pagesSent) {
+  output.abort();
+  PrintResult result;
+  result.status = Status::failure("printing was cancelled after " + std::to_string(pagesSent) + " pages");
+  result.cancelled = true;
+  return result;
+}
 
 PrintResult printPages(PrintableDocument& document, const PrintRequest& request, const OutputFactory& makeOutput) {
   PrintResult result;
-  const std::optional<PageSpan> span = directPrintPages(document.pageCount(), request.pages);
+  const MonitorEnd monitorEnd(request.monitor);
+  PageSelection pages = request.pages;
+  if (!request.direct) {
+    if (document.pageCount() == 0) return result;  // nothing to print, nothing to ask
+    pages = PageSelection{};
+    if (request.askPages && !request.askPages(pages)) {
+      result.status = Status::failure("printing was cancelled in the print dialog");
+      result.cancelled = true;
+      return result;
+    }
+  }
+  const std::optional<PageSpan> span = directPrintPages(document.pageCount(), pages);
   if (!span) {
     result.status = Status::failure("the document has no pages to print");
     return result;
   }
   if (span->empty()) {
-    result.status = Status::failure("no page in the range " + std::to_string(request.pages.first) + " to " +
-                                    std::to_string(request.pages.last) + " (the document has " +
+    result.status = Status::failure("no page in the range " + std::to_string(pages.first) + " to " +
+                                    std::to_string(pages.last) + " (the document has " +
                                     std::to_string(document.pageCount()) + " pages)");
     return result;
   }
@@ -46,7 +72,10 @@ PrintResult printPages(PrintableDocument& document, const PrintRequest& request,
   DocumentStateGuard state(document);
   // A print job is never a preview: WALLPAPER is skipped, rotation follows printing.
   document.setPreview(false);
+  JobMonitor* monitor = request.monitor;
   for (int page = span->first; page <= span->last; ++page) {
+    if (monitor && !monitor->progress(result.pagesPrinted, span->count()))
+      return cancelledJob(*output, result.pagesPrinted);
     Status status;
     render::Surface* surface = output->beginPage(page, status);
     if (!surface) {
@@ -54,11 +83,7 @@ PrintResult printPages(PrintableDocument& document, const PrintRequest& request,
       result.status = status.ok ? Status::failure("cannot start page " + std::to_string(page)) : status;
       return result;
     }
-    const int zoom = document.zoom();
-    document.setZoom(100);
-    document.setCurrentPage(page);
-    document.drawCurrentPage(*surface);
-    document.setZoom(zoom);
+    document.drawPage(*surface, page);
     if (status = output->endPage(); !status.ok) {
       output->abort();
       result.status = status;
@@ -66,6 +91,8 @@ PrintResult printPages(PrintableDocument& document, const PrintRequest& request,
     }
     ++result.pagesPrinted;
   }
+  if (monitor && !monitor->progress(result.pagesPrinted, span->count()))
+    return cancelledJob(*output, result.pagesPrinted);
   result.status = output->finish();
   if (!result.status.ok) result.pagesPrinted = 0;
   return result;

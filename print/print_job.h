@@ -1,6 +1,6 @@
 // A print job: the programs before and after printing, the pages in
 // range drawn by the page renderer into an output, and the document's
-// page and preview state restored afterwards.
+// preview flag restored afterwards.
 #pragma once
 
 #include <functional>
@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "document/form_setting.h"
+#include "print/job_monitor.h"
 #include "print/page_output.h"
 #include "print/page_range.h"
 #include "print/program_text.h"
@@ -20,29 +21,33 @@ class PrintableDocument {
  public:
   virtual ~PrintableDocument() = default;
   virtual int pageCount() const = 0;
-  virtual int currentPage() const = 0;
-  virtual void setCurrentPage(int page) = 0;
   virtual bool preview() const = 0;
   virtual void setPreview(bool preview) = 0;
-  virtual int zoom() const = 0;
-  virtual void setZoom(int zoom) = 0;
   virtual const document::FormSetting& formSetting() const = 0;
   // Full path of the print data file, UTF-8.
   virtual std::string dataPath() const = 0;
-  // Draws the current page on a printer surface.
-  virtual void drawCurrentPage(render::Surface& surface) = 0;
+  // Draws page `page` (from 1) on a printer surface at 100 %; the
+  // document's current page and zoom stay as they are.
+  virtual void drawPage(render::Surface& surface, int page) = 0;
 };
 
 struct PrintRequest {
   bool direct = true;  // no print dialog: the command line's direct print
   PageSelection pages;
   WindowHooks window;
+  // Told how far the pages are and may stop the job; null for none.
+  JobMonitor* monitor = nullptr;
+  // Interactive print (direct off): the print dialog, asked once the
+  // before-program has run, with all pages preset; it may narrow them.
+  // False ends the job (cancelled). Not asked for a document without pages.
+  std::function<bool(PageSelection& pages)> askPages;
 };
 
 struct PrintResult {
   Status status;
   int pagesPrinted = 0;
   bool ranProgramInstead = false;  // PrtCmd printed instead of the spooler
+  bool cancelled = false;          // the dialog or the monitor stopped the job; nothing was kept
 };
 
 // Runs a program text; replaceable for tests.
@@ -55,11 +60,12 @@ using OutputFactory = std::function<std::unique_ptr<PageOutput>(Status& status)>
 
 // The print sequence: PrtBfrCmd; then, if UsePrtMng is on or PrtCmd is
 // empty, the pages of the direct-print range drawn into the output (with
-// the preview flag cleared, zoom 100 and the current page set for each
-// page), else PrtCmd instead; then PrtAftCmd. The document's current page,
-// preview flag and zoom are the same afterwards. Fails for a document
-// without pages, an empty range and when the output fails; a program
-// that cannot be started or fails is not an error. Without `runProgram`
+// the preview flag cleared), else PrtCmd instead; then PrtAftCmd. The
+// preview flag is the same afterwards; the document's current page and
+// zoom are never touched. Fails for a document without pages, an empty
+// range and when the output fails; a program that cannot be started or
+// fails is not an error. A job the monitor stops is dropped like a failed
+// one (no file, no queued job) and marked cancelled. Without `runProgram`
 // the programs run for real, with the request's window hooks.
 PrintResult runPrintJob(PrintableDocument& document, const PrintRequest& request, const OutputFactory& output,
                         const ProgramRunner& runProgram = {});

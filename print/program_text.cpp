@@ -1,6 +1,6 @@
 #include "print/program_text.h"
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 
 namespace tabulon::print {
 namespace {
@@ -51,9 +51,9 @@ std::vector<std::string> programWords(std::string_view cp932Text, const document
                                       std::string_view dataPathUtf8) {
   // Values go in as UTF-8, like the decoded text around them.
   document::FormSetting utf8 = setting;
-  utf8.ESCCode = document::cp932ToUtf8(setting.ESCCode);
-  utf8.FSCode = document::cp932ToUtf8(setting.FSCode);
-  std::vector<std::string> words = platform::splitCommandWords(document::cp932ToUtf8(cp932Text));
+  utf8.ESCCode = text::cp932ToUtf8Lossy(setting.ESCCode);
+  utf8.FSCode = text::cp932ToUtf8Lossy(setting.FSCode);
+  std::vector<std::string> words = platform::splitCommandWords(text::cp932ToUtf8Lossy(cp932Text));
   for (auto& word : words) word = expandPlaceholders(word, utf8, dataPathUtf8);
   return words;
 }

@@ -2,7 +2,7 @@
 
 #include <cstdio>
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 
 namespace tabulon::render {
 namespace {
@@ -60,7 +60,7 @@ std::string upperAscii(std::string_view s) {
   std::string out(s);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const auto b = static_cast<unsigned char>(out[i]);
-    if (document::cp932IsLeadByte(b)) {
+    if (text::cp932IsLeadByte(b)) {
       ++i;  // a trail byte is not a letter
     } else if (b >= 'a' && b <= 'z') {
       out[i] = static_cast<char>(b - 'a' + 'A');

@@ -2,7 +2,8 @@
 
 #include <climits>
 
-#include "document/cp932.h"
+#include "document/command_record.h"
+#include "text/cp932.h"
 
 namespace tabulon::render {
 
@@ -23,24 +24,18 @@ int leadingNumber(std::string_view text) {
 
 CommandArgument makeArgument(std::string_view text) {
   CommandArgument a;
-  a.text = std::string(document::cp932Truncate(text, kArgumentLimit));
+  a.text = std::string(text::cp932Truncate(text, kArgumentLimit));
   a.value = leadingNumber(a.text);
   a.suffix = a.text.empty() ? 0 : a.text.back();
   return a;
 }
 
 std::optional<CommandRecord> parseCommandRecord(std::string_view line) {
-  if (line.size() < 2 || line[0] != '\x05') return std::nullopt;
+  if (line.size() < 2 || !document::isCommandRecord(line)) return std::nullopt;
+  const document::CommandRecordView view = document::parseCommandRecord(line);
   CommandRecord r;
-  r.command = static_cast<unsigned char>(line[1]) - 10;
-  if (line.size() <= 3) return r;
-  std::string_view rest = line.substr(3);
-  for (std::size_t n = 0; n < r.args.size(); ++n) {
-    const std::size_t mark = rest.find('\x05');
-    r.args[n] = makeArgument(rest.substr(0, mark));
-    if (mark == std::string_view::npos) break;
-    rest.remove_prefix(mark + 1);
-  }
+  r.command = view.command;
+  for (std::size_t n = 0; n < r.args.size(); ++n) r.args[n] = makeArgument(view.args[n]);
   return r;
 }
 

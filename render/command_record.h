@@ -1,6 +1,6 @@
-// Reading an internal command record back (byte 0x05, command number +
-// 10, then each argument behind its own 0x05) and the argument values the
-// commands use.
+// An internal command record as the commands read it: the arguments that
+// document::parseCommandRecord splits off, cut to their limit, with the
+// number and unit suffix each command takes from them.
 #pragma once
 
 #include <array>
@@ -27,7 +27,7 @@ struct CommandRecord {
   const CommandArgument& arg(int n) const { return args[static_cast<std::size_t>(n - 1)]; }
 };
 
-// Nothing when the line is not a record (no 0x05 first, or too short).
+// Nothing when the line is not a record (no record mark first, or too short).
 std::optional<CommandRecord> parseCommandRecord(std::string_view line);
 
 CommandArgument makeArgument(std::string_view text);

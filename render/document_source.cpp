@@ -24,8 +24,7 @@ std::vector<std::string> DocumentPageSource::pageLines(int page) const {
 }
 
 void DocumentPageSource::replacePageLines(int page, const std::vector<std::string>& lines) {
-  if (page < 1 || page > doc_.pageCount()) return;
-  doc_.page(page).assign(lines);
+  doc_.rewritePage(page, lines);
 }
 
 ControlCodeMatch DocumentPageSource::matchControlCode(std::string_view afterEsc) const {
@@ -38,9 +37,9 @@ ControlCodeMatch DocumentPageSource::matchControlCode(std::string_view afterEsc)
   return out;
 }
 
-void drawDocumentPage(Surface& surface, document::CTabulonDoc& doc, const DrawOptions& options) {
-  DocumentPageSource source(doc, options.kind == SurfaceKind::Screen ? 0 : 100);
-  drawPage(surface, source, options);
+void drawDocumentPage(Surface& surface, document::CTabulonDoc& doc, int page, const DrawOptions& options) {
+  DocumentPageSource source(doc);
+  drawPage(surface, source, page, options);
 }
 
 }  // namespace tabulon::render

@@ -17,11 +17,8 @@ BitmapCache& documentBitmapCache(document::CTabulonDoc& doc);
 
 class DocumentPageSource : public PageSource {
  public:
-  // `zoom` 0 takes the document's view zoom.
-  explicit DocumentPageSource(document::CTabulonDoc& doc, int zoom = 0) : doc_(doc), zoom_(zoom) {}
+  explicit DocumentPageSource(document::CTabulonDoc& doc) : doc_(doc) {}
 
-  int currentPage() const override { return doc_.currentPage(); }
-  void setCurrentPage(int page) override { doc_.setCurrentPage(page); }
   int pageCount() const override { return doc_.pageCount(); }
   std::vector<std::string> pageLines(int page) const override;
   void replacePageLines(int page, const std::vector<std::string>& lines) override;
@@ -32,22 +29,19 @@ class DocumentPageSource : public PageSource {
   unsigned char escByte() const override { return doc_.escByte(); }
   unsigned char extByte() const override { return doc_.extByte(); }
   ControlCodeMatch matchControlCode(std::string_view afterEsc) const override;
-  int zoom() const override { return zoom_ > 0 ? zoom_ : doc_.viewSettings().zoom; }
   bool ntFamily() const override { return doc_.ntFamily(); }
   bool reverseRotation() const override { return doc_.reverseRotation(); }
   std::string resolveFile(std::string_view cp932Name) const override { return doc_.resolveFile(cp932Name); }
   FontCache& fontCache() override { return documentFontCache(doc_); }
   BitmapCache& bitmapCache() override { return documentBitmapCache(doc_); }
   document::ProgressReporter* progress() override { return doc_.environment().progress; }
-  const void* identity() const override { return &doc_; }
 
  private:
   document::CTabulonDoc& doc_;
-  int zoom_;
 };
 
-// Draws the document's current page: on the screen at the document's
-// zoom, in a preview and on a printer at 100 %.
-void drawDocumentPage(Surface& surface, document::CTabulonDoc& doc, const DrawOptions& options = {});
+// Draws page `page` of the document at options.zoom. The document's
+// current page and zoom are neither read nor changed.
+void drawDocumentPage(Surface& surface, document::CTabulonDoc& doc, int page, const DrawOptions& options = {});
 
 }  // namespace tabulon::render

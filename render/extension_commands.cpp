@@ -98,35 +98,35 @@ void executeCommand(RenderContext& ctx, std::string_view record) {
   const std::optional<CommandRecord> r = parseCommandRecord(record);
   if (!r) return;
   switch (r->command) {
-    case kCmdText: drawTextCommand(ctx, *r); break;
-    case kCmdSText: drawSTextCommand(ctx, *r); break;
-    case kCmdCText:
-    case kCmdBText: drawBoxedTextCommand(ctx, *r); break;
-    case kCmdDText: drawDTextCommand(ctx, *r); break;
-    case kCmdLine:
-    case kCmdBox:
-    case kCmdEllipse:
-    case kCmdRoundBox:
-    case kCmdArc:
-    case kCmdPie: drawFigureCommand(ctx, *r); break;
-    case kCmdBarcode:
-    case kCmdBarcodeJan:
-    case kCmdBarcodeNw7:
-    case kCmdBarcodeItf:
-    case kCmdBarcodeCode39:
-    case kCmdBarcodeJan8:
-    case kCmdBarcodeUpce:
-    case kCmdBarcodePost:
-    case kCmdBarcodeCode128:
-    case kCmdBarcodeEan128:
-    case kCmdBarcodeQr: drawBarcodeCommand(ctx, *r); break;
-    case kCmdBmpFile:
-    case kCmdWallpaper: drawBitmapCommand(ctx, *r); break;
-    case kCmdInclude: break;  // done by the document while reading
-    case kCmdMove: move(ctx, *r); break;
-    case kCmdAlias: defineAlias(ctx.aliases, r->arg(1).text, r->arg(2).text); break;
-    case kCmdPColor: ctx.penColor = colourOf(*r); break;
-    case kCmdBColor: ctx.fillColor = colourOf(*r); break;
+    case document::kCommandText: drawTextCommand(ctx, *r); break;
+    case document::kCommandSText: drawSTextCommand(ctx, *r); break;
+    case document::kCommandCText:
+    case document::kCommandBText: drawBoxedTextCommand(ctx, *r); break;
+    case document::kCommandDText: drawDTextCommand(ctx, *r); break;
+    case document::kCommandLine:
+    case document::kCommandBox:
+    case document::kCommandEllipse:
+    case document::kCommandRoundBox:
+    case document::kCommandArc:
+    case document::kCommandPie: drawFigureCommand(ctx, *r); break;
+    case document::kCommandBarcode:
+    case document::kCommandBarcodeJan:
+    case document::kCommandBarcodeNw7:
+    case document::kCommandBarcodeItf:
+    case document::kCommandBarcodeCode39:
+    case document::kCommandBarcodeJan8:
+    case document::kCommandBarcodeUpce:
+    case document::kCommandBarcodePost:
+    case document::kCommandBarcodeCode128:
+    case document::kCommandBarcodeEan128:
+    case document::kCommandBarcodeQr: drawBarcodeCommand(ctx, *r); break;
+    case document::kCommandBmpFile:
+    case document::kCommandWallpaper: drawBitmapCommand(ctx, *r); break;
+    case document::kCommandInclude: break;  // done by the document while reading
+    case document::kCommandMove: move(ctx, *r); break;
+    case document::kCommandAlias: defineAlias(ctx.aliases, r->arg(1).text, r->arg(2).text); break;
+    case document::kCommandPColor: ctx.penColor = colourOf(*r); break;
+    case document::kCommandBColor: ctx.fillColor = colourOf(*r); break;
     default: break;
   }
 }

@@ -27,7 +27,7 @@ Point radialPoint(const Rect& r, int degrees) {
 void drawFigureCommand(RenderContext& ctx, const CommandRecord& r) {
   Surface& surface = ctx.surface;
   const Rect rect = commandRect(ctx, r, 1);
-  if (r.command == kCmdLine) {
+  if (r.command == document::kCommandLine) {
     // Always drawn, whether visible or not.
     surface.setPen(commandPen(ctx, frameWidth(r.arg(5))));
     surface.moveTo(rect.left, rect.top);
@@ -36,18 +36,18 @@ void drawFigureCommand(RenderContext& ctx, const CommandRecord& r) {
   }
   if (!surface.rectVisible(rect)) return;
   switch (r.command) {
-    case kCmdBox:
-    case kCmdEllipse: {
+    case document::kCommandBox:
+    case document::kCommandEllipse: {
       const int width = frameWidth(r.arg(5));
       surface.setPen(commandPen(ctx, width, width != 0));
       surface.setBrush(commandBrush(ctx, r.arg(6).value));
-      if (r.command == kCmdBox)
+      if (r.command == document::kCommandBox)
         surface.rectangle(rect);
       else
         surface.ellipse(rect);
       break;
     }
-    case kCmdRoundBox: {
+    case document::kCommandRoundBox: {
       const ScaleContext c = scaleContext(ctx);
       const int cornerWidth = cornerExtent(c, r.arg(5), Axis::X);
       const int cornerHeight = -cornerExtent(c, r.arg(6), Axis::Y);
@@ -57,13 +57,13 @@ void drawFigureCommand(RenderContext& ctx, const CommandRecord& r) {
       surface.roundRect(rect, cornerWidth, cornerHeight);
       break;
     }
-    case kCmdArc: {
+    case document::kCommandArc: {
       // An arc has no fill, so a width of 0 is the thinnest line, as for LINE.
       surface.setPen(commandPen(ctx, frameWidth(r.arg(7))));
       surface.arc(rect, radialPoint(rect, r.arg(5).value), radialPoint(rect, r.arg(6).value));
       break;
     }
-    case kCmdPie: {
+    case document::kCommandPie: {
       const int width = frameWidth(r.arg(7));
       surface.setPen(commandPen(ctx, width, width != 0));
       surface.setBrush(commandBrush(ctx, r.arg(8).value));

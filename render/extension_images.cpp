@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <cctype>
 
-#include "barcode/barcode.h"
+#include "render/barcode_drawing.h"
 #include "render/bitmap_cache.h"
 #include "render/bitmap_file.h"
 #include "render/command_drawing.h"
@@ -46,16 +46,16 @@ int textMode(std::string_view option) {
 
 std::optional<BarcodeType> fixedType(int command) {
   switch (command) {
-    case kCmdBarcodeJan: return BarcodeType::JAN;
-    case kCmdBarcodeNw7: return BarcodeType::NW7;
-    case kCmdBarcodeItf: return BarcodeType::ITF;
-    case kCmdBarcodeCode39: return BarcodeType::CODE39;
-    case kCmdBarcodeJan8: return BarcodeType::JAN8;
-    case kCmdBarcodeUpce: return BarcodeType::UPCE;
-    case kCmdBarcodePost: return BarcodeType::POST;
-    case kCmdBarcodeCode128: return BarcodeType::CODE128;
-    case kCmdBarcodeEan128: return BarcodeType::EAN128;
-    case kCmdBarcodeQr: return BarcodeType::QR;
+    case document::kCommandBarcodeJan: return BarcodeType::JAN;
+    case document::kCommandBarcodeNw7: return BarcodeType::NW7;
+    case document::kCommandBarcodeItf: return BarcodeType::ITF;
+    case document::kCommandBarcodeCode39: return BarcodeType::CODE39;
+    case document::kCommandBarcodeJan8: return BarcodeType::JAN8;
+    case document::kCommandBarcodeUpce: return BarcodeType::UPCE;
+    case document::kCommandBarcodePost: return BarcodeType::POST;
+    case document::kCommandBarcodeCode128: return BarcodeType::CODE128;
+    case document::kCommandBarcodeEan128: return BarcodeType::EAN128;
+    case document::kCommandBarcodeQr: return BarcodeType::QR;
     default: return std::nullopt;
   }
 }
@@ -63,7 +63,7 @@ std::optional<BarcodeType> fixedType(int command) {
 }  // namespace
 
 void drawBitmapCommand(RenderContext& ctx, const CommandRecord& r) {
-  const bool wallpaper = r.command == kCmdWallpaper;
+  const bool wallpaper = r.command == document::kCommandWallpaper;
   if (wallpaper && ctx.kind == SurfaceKind::Printer) return;  // screen and preview only
   const std::shared_ptr<const Bitmap> image = loadThroughCache(ctx, r.arg(1).text);
   if (!image) return;
@@ -80,14 +80,14 @@ void drawBitmapCommand(RenderContext& ctx, const CommandRecord& r) {
 }
 
 void drawBarcodeCommand(RenderContext& ctx, const CommandRecord& r) {
-  const bool named = r.command == kCmdBarcode;
+  const bool named = r.command == document::kCommandBarcode;
   std::optional<BarcodeType> type = named ? barcode::barcodeTypeFromName(r.arg(2).text) : fixedType(r.command);
   if (!type) return;  // an unknown type name draws nothing
   const int first = named ? 3 : 2;  // argument of x
   const std::string& data = r.arg(1).text;
   CommandArgument xArg = r.arg(first), yArg = r.arg(first + 1);
   CommandArgument wArg, hArg, option;
-  if (r.command != kCmdBarcodePost) {
+  if (r.command != document::kCommandBarcodePost) {
     wArg = r.arg(first + 2);
     hArg = r.arg(first + 3);
     option = r.arg(first + 4);
@@ -108,16 +108,16 @@ void drawBarcodeCommand(RenderContext& ctx, const CommandRecord& r) {
   int width = extent(c, wArg, Axis::X);
   int height = -extent(c, hArg, Axis::Y);
   if (width == 0 || height == 0) {
-    const Size natural = barcode::barcodeNaturalSize(*type, data, mode, level, 0, true, -1);
-    if (width == 0) width = scaledPixels(natural.cx, ctx.zoom);
-    if (height == 0) height = -scaledPixels(natural.cy, ctx.zoom);
+    const barcode::NaturalSize natural = barcode::barcodeNaturalSize(*type, data, mode, level, 0, true, -1);
+    if (width == 0) width = scaledPixels(natural.width, ctx.zoom);
+    if (height == 0) height = -scaledPixels(natural.height, ctx.zoom);
   }
   Surface& surface = ctx.surface;
   const Rect rect{x, y, saturate(static_cast<long long>(x) + width), saturate(static_cast<long long>(y) + height)};
   if (!surface.rectVisible(rect)) return;
   TextStateKeeper keep(surface);
   if (mode & 2) surface.selectFont(ctx.pageFont);  // the human-readable text in the page's font
-  barcode::drawBarcode(surface, x, y, width, height, *type, data, mode, level, 0, true, -1);
+  drawBarcode(surface, x, y, width, height, *type, data, mode, level, 0, true, -1);
 }
 
 }  // namespace tabulon::render

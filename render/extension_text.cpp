@@ -1,10 +1,10 @@
 // TEXT, STEXT, CTEXT, BTEXT and DTEXT.
 #include <string>
 
-#include "document/cp932.h"
 #include "render/command_drawing.h"
 #include "render/coordinates.h"
 #include "render/extension_commands.h"
+#include "text/cp932.h"
 
 namespace tabulon::render {
 namespace {
@@ -56,7 +56,7 @@ void drawBoxedTextCommand(RenderContext& ctx, const CommandRecord& r) {
   Rect rect = commandRect(ctx, r, 2);
   if (!surface.rectVisible(rect)) return;
   surface.setTextColor(ctx.penColor);
-  const unsigned format = r.command == kCmdCText
+  const unsigned format = r.command == document::kCommandCText
                               ? kFormatSingleLine | kFormatCenter | kFormatVCenter | kFormatNoPrefix
                               : kFormatWordBreak | kFormatNoPrefix | kFormatLeft;
   surface.drawText(r.arg(1).text, rect, format);
@@ -76,7 +76,7 @@ void drawDTextCommand(RenderContext& ctx, const CommandRecord& r) {
   // The characters (a double-byte character counts once).
   std::vector<std::string_view> chars;
   for (std::size_t i = 0; i < text.size();) {
-    const std::size_t n = std::min(document::cp932CharLength(text, i), text.size() - i);
+    const std::size_t n = std::min(text::cp932CharLength(text, i), text.size() - i);
     chars.push_back(std::string_view(text).substr(i, n));
     i += n;
   }

@@ -1,5 +1,6 @@
 #include "render/page_renderer.h"
 
+#include "document/command_record.h"
 #include "document/ruled_line.h"
 #include "render/alias.h"
 #include "render/coordinates.h"
@@ -9,27 +10,6 @@
 
 namespace tabulon::render {
 namespace {
-
-constexpr unsigned char kRecordByte = 0x05;
-
-// The page draw in progress on this thread: a nested draw of another
-// page of the same document must not start.
-struct DrawInProgress {
-  const void* document = nullptr;
-  int page = 0;
-};
-thread_local DrawInProgress gDrawing;
-
-class DrawGuard {
- public:
-  DrawGuard(const void* document, int page) : saved_(gDrawing) { gDrawing = {document, page}; }
-  ~DrawGuard() { gDrawing = saved_; }
-  DrawGuard(const DrawGuard&) = delete;
-  DrawGuard& operator=(const DrawGuard&) = delete;
-
- private:
-  DrawInProgress saved_;
-};
 
 void completePage(PageSource& source, int page, bool showProgress) {
   std::vector<std::string> lines = source.pageLines(page);
@@ -47,21 +27,15 @@ void completePage(PageSource& source, int page, bool showProgress) {
 
 }  // namespace
 
-void drawPage(Surface& surface, PageSource& source, const DrawOptions& options) {
-  // 1. Page in range, no unfinished draw of another page.
-  const int page = source.currentPage();
+void drawPage(Surface& surface, PageSource& source, int page, const DrawOptions& options) {
+  // 1. Page in range.
   const int count = source.pageCount();
   if (page <= 0 || page > count) return;
-  if (gDrawing.document == source.identity() && gDrawing.page != 0 && gDrawing.page != page) {
-    source.setCurrentPage(gDrawing.page);
-    return;
-  }
-  DrawGuard guard(source.identity(), page);
 
   // 2. Reset the state of the draw.
   RenderContext ctx(surface, source, options.kind, options.visibilityTest);
   const document::FormSetting& form = ctx.form;
-  ctx.zoom = source.zoom();
+  ctx.zoom = options.zoom;
   ctx.page = page;
   ctx.pageCount = count;
   ctx.widthIndex = document::columnWidthIndex(form.FontKind, form.XPitch);
@@ -93,7 +67,7 @@ void drawPage(Surface& surface, PageSource& source, const DrawOptions& options) 
     if (line.size() >= 2 && static_cast<unsigned char>(line[0]) == ext &&
         static_cast<unsigned char>(line[1]) == ext)
       continue;  // a comment line: invisible, takes no space
-    if (!line.empty() && static_cast<unsigned char>(line[0]) == kRecordByte) {
+    if (document::isCommandRecord(line)) {
       executeCommand(ctx, line);
       continue;
     }

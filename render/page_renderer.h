@@ -1,5 +1,5 @@
-// The page renderer: draws the current page of a document onto a drawing
-// surface, for the screen view, a print preview and printing alike.
+// The page renderer: draws one page of a document onto a drawing surface,
+// for the screen view, a print preview and printing alike.
 #pragma once
 
 #include "render/page_source.h"
@@ -13,16 +13,19 @@ struct DrawOptions {
   // surface (their advance still counts). The view sets it; printing may
   // leave it on, since a printer page shows everything.
   bool visibilityTest = true;
+  // Percent; 100 for printers and previews, the document's zoom on the
+  // screen.
+  int zoom = 100;
 };
 
-// Draws the document's current page. A page number outside 1 to the page
-// count draws nothing. A draw of another page started while this one is
-// unfinished (a nested draw from a message handled during it) sets the
-// current page back to the unfinished one and draws nothing.
+// Draws page `page` (from 1) of the source at options.zoom. A page number
+// outside 1 to the page count draws nothing. Each draw keeps its state to
+// itself, so draws of different pages (a repaint started while a page
+// prints, two preview pages) never disturb one another.
 //
 // Before the first draw of a page of a form with LineConnect on, the
 // page's ruled lines are completed in the document (once; the page is
 // marked), with progress shown when drawing on the screen.
-void drawPage(Surface& surface, PageSource& source, const DrawOptions& options = {});
+void drawPage(Surface& surface, PageSource& source, int page, const DrawOptions& options = {});
 
 }  // namespace tabulon::render

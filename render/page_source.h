@@ -1,6 +1,7 @@
 // What the page renderer reads from a print document: the lines of its
-// pages, the applied form setting, the code tables, the view and run
-// state, and the caches that live with the document. The document
+// pages, the applied form setting, the code tables, the run state, and
+// the caches that live with the document. Which page and at what zoom is
+// the caller's choice (DrawOptions), never the source's. The document
 // implements it through document_source.h; tests implement it directly.
 #pragma once
 
@@ -40,8 +41,6 @@ class PageSource {
   virtual ~PageSource() = default;
 
   // Pages are numbered from 1.
-  virtual int currentPage() const = 0;
-  virtual void setCurrentPage(int page) = 0;
   virtual int pageCount() const = 0;
   virtual std::vector<std::string> pageLines(int page) const = 0;
   virtual void replacePageLines(int page, const std::vector<std::string>& lines) = 0;
@@ -57,7 +56,6 @@ class PageSource {
   // ESC byte.
   virtual ControlCodeMatch matchControlCode(std::string_view afterEsc) const = 0;
 
-  virtual int zoom() const = 0;  // percent; 100 when printing
   // The system is always of the NT family on Linux (escapements are drawn
   // as on NT printers).
   virtual bool ntFamily() const { return true; }
@@ -68,9 +66,6 @@ class PageSource {
 
   virtual FontCache& fontCache() = 0;
   virtual BitmapCache& bitmapCache() = 0;
-  // The document behind the source: draws of the same document share one
-  // unfinished-draw guard even through different source objects.
-  virtual const void* identity() const { return this; }
 
   // Where ruled-line completion reports progress; null for none.
   virtual document::ProgressReporter* progress() { return nullptr; }

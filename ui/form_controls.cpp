@@ -4,7 +4,7 @@
 
 #include <limits>
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 
 namespace tabulon::ui {
 
@@ -12,13 +12,13 @@ Cp932LineEdit::Cp932LineEdit(QWidget* parent) : QLineEdit(parent) {}
 
 void Cp932LineEdit::setBytes(const std::string& cp932) {
   bytes_ = cp932;
-  shown_ = QString::fromStdString(document::cp932ToUtf8(cp932));
+  shown_ = QString::fromStdString(text::cp932ToUtf8Lossy(cp932));
   setText(shown_);
 }
 
 std::string Cp932LineEdit::bytes() const {
   if (text() == shown_) return bytes_;
-  return document::utf8ToCp932Lossy(text().toStdString());
+  return text::utf8ToCp932Lossy(text().toStdString());
 }
 
 std::int32_t digitsValue(const QString& text) {

@@ -6,7 +6,7 @@
 #include <QListWidget>
 #include <QPushButton>
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 #include "render/qt/font_faces.h"
 #include "ui/form_font_page.h"
 
@@ -20,7 +20,7 @@ namespace {
 // "ＭＳ ゴシック", the fixed-pitch face the list is drawn in.
 constexpr std::string_view kListFace = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";
 
-QString shown(const std::string& line) { return QString::fromStdString(document::cp932ToUtf8(line)); }
+QString shown(const std::string& line) { return QString::fromStdString(text::cp932ToUtf8Lossy(line)); }
 
 QComboBox* unitBox(QWidget* parent, const char* name) {
   auto* box = new QComboBox(parent);

@@ -7,7 +7,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 #include "render/qt/font_faces.h"
 
 namespace tabulon::ui {
@@ -15,7 +15,7 @@ namespace tabulon::ui {
 using document::FormSetting;
 
 std::optional<std::string> showFontFaceDialog(QWidget* parent, const std::string& face) {
-  QFont initial(render::installedFamily(document::utf8ToCp932Lossy(face)));
+  QFont initial(render::installedFamily(text::utf8ToCp932Lossy(face)));
   initial.setPixelSize(16);
   initial.setWeight(QFont::Normal);
   bool ok = false;

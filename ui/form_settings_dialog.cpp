@@ -8,7 +8,7 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 #include "document/profile.h"
 #include "document/settings_scope.h"
 #include "document/tabulon_doc.h"
@@ -25,7 +25,7 @@ using document::FormSetting;
 
 namespace {
 
-QString shownName(const std::string& cp932) { return QString::fromStdString(document::cp932ToUtf8(cp932)); }
+QString shownName(const std::string& cp932) { return QString::fromStdString(text::cp932ToUtf8Lossy(cp932)); }
 
 std::string activeNameOf(const document::CTabulonDoc* doc) { return doc != nullptr ? doc->settingName() : std::string(); }
 
@@ -187,7 +187,7 @@ void FormSettingsDialog::refuse(const Refusal& refusal) {
 
 std::optional<std::string> FormSettingsDialog::askNewName(ListOperation operation, const std::string& initial) {
   const ListOperationTexts& texts = listOperationTexts(operation);
-  const auto typed = services_.askName(this, texts.title, texts.prompt, document::cp932ToUtf8(initial));
+  const auto typed = services_.askName(this, texts.title, texts.prompt, text::cp932ToUtf8Lossy(initial));
   if (!typed) return std::nullopt;
   NameCheck check = checkNewName(operation, *typed, session_.names());
   if (check.refusal) {

@@ -2,7 +2,7 @@
 
 #include <unordered_set>
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 #include "document/profile.h"
 #include "document/settings_file.h"
 #include "document/settings_scope.h"
@@ -19,7 +19,7 @@ FormSettingsSession::FormSettingsSession(document::Profile& profile, std::string
 
 std::optional<std::size_t> FormSettingsSession::find(std::string_view name) const {
   for (std::size_t i = 0; i < names_.size(); ++i)
-    if (document::cp932EqualsIgnoreAsciiCase(names_[i], name)) return i;
+    if (text::cp932EqualsIgnoreAsciiCase(names_[i], name)) return i;
   return std::nullopt;
 }
 
@@ -89,9 +89,9 @@ SessionResult FormSettingsSession::importFile(const std::string& path, const For
   // Names written before a failure are in the profile: list them either way.
   std::unordered_set<std::string> listed;
   listed.reserve(names_.size() + imported.imported.size());
-  for (const std::string& name : names_) listed.insert(document::cp932FoldAsciiCase(name));
+  for (const std::string& name : names_) listed.insert(text::cp932FoldAsciiCase(name));
   for (const std::string& name : imported.imported)
-    if (listed.insert(document::cp932FoldAsciiCase(name)).second) names_.push_back(name);
+    if (listed.insert(text::cp932FoldAsciiCase(name)).second) names_.push_back(name);
   if (!imported.ok) return {imported.error};
   return {};
 }
@@ -107,7 +107,7 @@ SessionResult writeFile(const std::string& path, const std::string& bytes) {
 
 SessionResult FormSettingsSession::exportSelected(std::size_t index, const FormSetting& onScreen) {
   const std::string& name = names_.at(index);
-  const std::string fileName = document::cp932ToUtf8(name) + ".ini";
+  const std::string fileName = text::cp932ToUtf8Lossy(name) + ".ini";
   // A name that is not one file name cannot be created here.
   if (fileName.find('/') != std::string::npos) return {kFileCreateFailedMessage};
   return writeFile(fileName, document::exportSettingsSection(name, onScreen));

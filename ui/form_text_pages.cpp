@@ -6,7 +6,7 @@
 #include <QPushButton>
 #include <QSlider>
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 
 namespace tabulon::ui {
 
@@ -30,7 +30,7 @@ QPushButton* browseButton(QWidget* parent, const char* name) {
 }  // namespace
 
 std::string browseStart(const std::string& cp932Path) {
-  std::string path = document::cp932ToUtf8(cp932Path);
+  std::string path = text::cp932ToUtf8Lossy(cp932Path);
   for (char& c : path)
     if (c == '\\') c = '/';
   return path;

@@ -4,7 +4,7 @@
 #include <QPrinter>
 #include <QPrinterInfo>
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 #include "document/printer_resolution.h"
 #include "platform/printer_catalogue.h"
 
@@ -44,7 +44,7 @@ std::optional<platform::PrinterChoice> showPrinterSetupDialog(QWidget* parent, c
 
 void applyPrinterChoice(document::FormSetting& setting, const platform::PrinterChoice& choice,
                         const PrinterSetupRequest& request) {
-  const std::string name = document::utf8ToCp932Lossy(choice.printer);
+  const std::string name = text::utf8ToCp932Lossy(choice.printer);
   setting.PRINTERDATA = platform::devModeFromChoice(choice, name, request.deviceSettings);
   setting.PDataSize = static_cast<std::int32_t>(setting.PRINTERDATA.size());
   setting.PrinterName = name;

@@ -1,6 +1,6 @@
 #include "ui/setting_names.h"
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 #include "document/form_setting.h"
 
 namespace tabulon::ui {
@@ -46,10 +46,10 @@ NameCheck checkNewName(ListOperation operation, std::string_view typed, const st
   if (typed.find('\\') != std::string_view::npos || typed.find('/') != std::string_view::npos)
     return refuse(kSeparatorMessage);
   if (typed.size() > kMaxSettingNameBytes) return refuse(kTooLongMessage);
-  std::optional<std::string> name = document::utf8ToCp932(typed);
+  std::optional<std::string> name = text::utf8ToCp932(typed);
   if (!name || name->empty() || name->find('\0') != std::string::npos) return refuse(kUnencodableMessage);
   for (const std::string& entry : listed)
-    if (document::cp932EqualsIgnoreAsciiCase(entry, *name)) return refuse(kDuplicateNameMessage);
+    if (text::cp932EqualsIgnoreAsciiCase(entry, *name)) return refuse(kDuplicateNameMessage);
   check.name = std::move(*name);
   return check;
 }

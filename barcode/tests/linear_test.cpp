@@ -176,9 +176,9 @@ TEST(NaturalSize, TableOfTypes) {
       {static_cast<BarcodeType>(10), "1", 0, 0},   {static_cast<BarcodeType>(-1), "1", 0, 0},
   };
   for (const auto& c : cases) {
-    const render::Size s = barcodeNaturalSize(c.type, c.data, 0, 1);
-    EXPECT_EQ(s.cx, c.width) << static_cast<int>(c.type) << " " << c.data;
-    EXPECT_EQ(s.cy, c.height) << static_cast<int>(c.type) << " " << c.data;
+    const NaturalSize s = barcodeNaturalSize(c.type, c.data, 0, 1);
+    EXPECT_EQ(s.width, c.width) << static_cast<int>(c.type) << " " << c.data;
+    EXPECT_EQ(s.height, c.height) << static_cast<int>(c.type) << " " << c.data;
   }
 }
 

@@ -7,9 +7,9 @@
 #include <filesystem>
 #include <string>
 
-#include "document/cp932.h"
 #include "document/profile.h"
 #include "document/settings_file.h"
+#include "text/cp932.h"
 
 namespace {
 
@@ -62,7 +62,7 @@ BENCHMARK(BM_ParseSettingsFile)->Unit(benchmark::kMicrosecond);
 void BM_Cp932ToUtf8(benchmark::State& state) {
   std::string text;
   while (text.size() < (1u << 20)) text += "\x90\xBF\x8B\x81\x8F\x91 No.00123 \x8D\x87\x8C\x76\x8B\xE0\x8A\x7A\r\n";
-  for (auto _ : state) benchmark::DoNotOptimize(cp932ToUtf8(text));
+  for (auto _ : state) benchmark::DoNotOptimize(tabulon::text::cp932ToUtf8Lossy(text));
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(text.size()));
 }
 BENCHMARK(BM_Cp932ToUtf8)->Unit(benchmark::kMicrosecond);

@@ -2,9 +2,9 @@
 
 #include <gtest/gtest.h>
 
-#include "document/cp932.h"
 #include "document/form_setting.h"
 #include "document/profile.h"
+#include "text/cp932.h"
 
 namespace tabulon::document {
 namespace {
@@ -38,7 +38,7 @@ TEST(SettingsScope, ResolvesTheNamedSettingOrTheDefault) {
   };
   for (const Case& c : cases) {
     const ResolvedSetting r = resolveSettingSection(*profile, c.scope, c.name);
-    EXPECT_TRUE(cp932EqualsIgnoreAsciiCase(r.section, c.section)) << c.name << " -> " << r.section;
+    EXPECT_TRUE(text::cp932EqualsIgnoreAsciiCase(r.section, c.section)) << c.name << " -> " << r.section;
     EXPECT_EQ(r.usesDefault, c.usesDefault) << c.name;
   }
   // The lookup leaves an empty section behind, so the dialog can list it.

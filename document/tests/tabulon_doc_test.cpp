@@ -188,14 +188,26 @@ TEST_F(DocumentTest, CodeTablesAndCodesFromTheProfile) {
   EXPECT_EQ(parseCommandRecord(doc.page(1)[0]).args[0], "x");
 }
 
+// Records what a document tells its observers.
+struct Observations : DocumentObserver {
+  std::vector<std::string> seen;
+  void documentLoaded(CTabulonDoc&) override { seen.push_back("loaded"); }
+  void documentReloaded(CTabulonDoc&) override { seen.push_back("reloaded"); }
+  void pageRewritten(CTabulonDoc&, int page) override { seen.push_back("rewritten " + std::to_string(page)); }
+  void currentPageChanged(CTabulonDoc&, int page) override { seen.push_back("page " + std::to_string(page)); }
+  void zoomChanged(CTabulonDoc&, int zoom) override { seen.push_back("zoom " + std::to_string(zoom)); }
+  void viewSettingsChanged(CTabulonDoc&) override { seen.push_back("view"); }
+  void coordinatesChanged(CTabulonDoc&) override { seen.push_back("coordinates"); }
+};
+
 TEST_F(DocumentTest, ReloadKeepsPreviewFlagAndReadsAgain) {
-  const std::string path = write("R.TXT", "a\n");
+  const std::string path = write("R.TXT", "a\n\fb\n\fc\n");
   CTabulonDoc doc(env_);
   ASSERT_TRUE(doc.open(path));
-  int reloads = 0;
-  doc.setReloadListener([&] { ++reloads; });
+  Observations observer;
+  doc.addObserver(&observer);
   doc.setPreviewFlag(1);
-  doc.setCurrentPage(5);
+  doc.setCurrentPage(3);
   doc.setCompletionMark(1, 1);
   write("R.TXT", "a\n\fb\n");
   reverse_ = true;
@@ -205,7 +217,72 @@ TEST_F(DocumentTest, ReloadKeepsPreviewFlagAndReadsAgain) {
   EXPECT_EQ(doc.currentPage(), 1);
   EXPECT_EQ(doc.completionMark(1), 0);
   EXPECT_TRUE(doc.reverseRotation());
-  EXPECT_EQ(reloads, 1);
+  EXPECT_EQ(observer.seen, (std::vector<std::string>{"page 3", "reloaded"}));
+  doc.removeObserver(&observer);
+}
+
+TEST_F(DocumentTest, CurrentPageIsClampedToThePages) {
+  struct Case {
+    const char* data;
+    int set;
+    int expected;
+  };
+  const Case cases[] = {
+      {"a\n\fb\n\fc\n", 2, 2}, {"a\n\fb\n\fc\n", 4, 3},     {"a\n\fb\n\fc\n", 99999, 3},
+      {"a\n\fb\n\fc\n", 0, 1}, {"a\n\fb\n\fc\n", -5, 1},    {"", 1, 0},
+      {"", -1, 0},              {"", 7, 0},
+  };
+  for (const Case& c : cases) {
+    CTabulonDoc doc(env_);
+    ASSERT_TRUE(doc.open(write("P.TXT", c.data)));
+    doc.setCurrentPage(c.set);
+    EXPECT_EQ(doc.currentPage(), c.expected) << c.data << " " << c.set;
+  }
+}
+
+TEST_F(DocumentTest, ObserversHearOfEveryViewChangeOnce) {
+  CTabulonDoc doc(env_);
+  Observations first, second;
+  doc.addObserver(&first);
+  doc.addObserver(&second);
+  doc.addObserver(&first);  // added once only
+  ASSERT_TRUE(doc.open(write("V.TXT", "a\n\fb\n")));
+  doc.setCurrentPage(2);
+  doc.setCurrentPage(2);  // no change, nothing told
+  EXPECT_TRUE(doc.setZoom(200));
+  EXPECT_FALSE(doc.setZoom(24));
+  EXPECT_FALSE(doc.setZoom(401));
+  EXPECT_TRUE(doc.setZoom(25));
+  EXPECT_TRUE(doc.setZoom(25));
+  doc.setGridShown(true);
+  doc.setHorzRulerUnit(RulerUnit::Inches);
+  doc.setVertRulerUnit(RulerUnit::Millimetres);
+  doc.rewritePage(1, {"x"});
+  doc.rewritePage(3, {"y"});  // no such page
+  EXPECT_TRUE(doc.setRegisteredCoordinate(999, {1, CoordinateUnit::Inch, 2, CoordinateUnit::Char}));
+  EXPECT_FALSE(doc.setRegisteredCoordinate(1000, {}));
+  const std::vector<std::string> expected = {"loaded", "page 2", "zoom 200", "zoom 25", "view",
+                                             "view",   "view",   "rewritten 1", "coordinates"};
+  EXPECT_EQ(first.seen, expected);
+  EXPECT_EQ(second.seen, expected);
+  EXPECT_EQ(doc.zoom(), 25);
+  EXPECT_EQ(doc.page(1).line(0), "x");
+  EXPECT_EQ(doc.registeredCoordinates()[999].y, 2);
+
+  // One removed while the others are told is not told any more.
+  struct Remover : DocumentObserver {
+    DocumentObserver* other = nullptr;
+    void zoomChanged(CTabulonDoc& d, int) override { d.removeObserver(other); }
+  } remover;
+  doc.removeObserver(&first);
+  doc.removeObserver(&second);
+  doc.addObserver(&remover);
+  doc.addObserver(&second);
+  remover.other = &second;
+  second.seen.clear();
+  EXPECT_TRUE(doc.setZoom(50));
+  EXPECT_TRUE(second.seen.empty());
+  doc.removeObserver(&remover);
 }
 
 TEST_F(DocumentTest, ReleaseEmptiesCaches) {

@@ -3,7 +3,7 @@
 #include <string_view>
 
 #include "barcode/code128.h"
-#include "check.h"
+#include "fuzz/check.h"
 
 using namespace tabulon::barcode;
 

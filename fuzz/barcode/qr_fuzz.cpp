@@ -6,7 +6,7 @@
 #include <string_view>
 
 #include "barcode/qr.h"
-#include "check.h"
+#include "fuzz/check.h"
 
 using namespace tabulon::barcode;
 

@@ -49,9 +49,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   source.pages[0] = lines;
 
   testing::RecordingSurface surface;
-  DrawOptions options;
-  options.kind = static_cast<SurfaceKind>(data[2] % 3);
-  drawPage(surface, source, options);
-  drawPage(surface, source, options);  // a second draw reuses the caches and the completion mark
+  const SurfaceKind kind = static_cast<SurfaceKind>(data[2] % 3);
+  testing::drawPage(surface, source, kind);
+  testing::drawPage(surface, source, kind);  // a second draw reuses the caches and the completion mark
   return 0;
 }

@@ -97,6 +97,21 @@ std::string CupsPrinterCatalogue::defaultPrinter() const {
   return state().defaultName;
 }
 
+std::string CupsPrinterCatalogue::printerPort(std::string_view printer) const {
+  const std::optional<std::string> listed = findPrinter(printer);
+  if (!listed) return {};
+  std::lock_guard lock(mutex_);
+  const cups_dest_t* dest = state().dest(*listed);
+  if (!dest) return {};
+  std::string own;
+  for (int i = 0; i < dest->num_options; ++i) {
+    const std::string_view name = dest->options[i].name;
+    if (name == "device-uri") return dest->options[i].value;
+    if (name == "printer-uri-supported") own = dest->options[i].value;
+  }
+  return own;
+}
+
 std::optional<PageGeometry> CupsPrinterCatalogue::pageGeometry(std::string_view printer,
                                                                std::span<const std::uint8_t> deviceSettings) const {
   const std::optional<std::string> listed = findPrinter(printer);

@@ -26,6 +26,8 @@ class CupsPrinterCatalogue : public PrinterCatalogue {
   std::string defaultPrinter() const override;
   std::optional<PageGeometry> pageGeometry(std::string_view printer,
                                            std::span<const std::uint8_t> deviceSettings) const override;
+  // The queue's device address ("device-uri"), else its own address.
+  std::string printerPort(std::string_view printer) const override;
 
  private:
   struct State;

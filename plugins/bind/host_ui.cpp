@@ -5,7 +5,7 @@
 
 #include "plugins/bind/host_ui_hook.h"
 #include "plugins/bind/host_ui_qt.h"
-#include "plugins/bind/text_cp932.h"
+#include "text/cp932.h"
 
 namespace brimble {
 namespace {
@@ -45,8 +45,8 @@ const char* answerWord(Answer answer) {
 }
 
 void toStderr(std::string_view text, std::string_view caption, Icon icon, const char* answer) {
-  const std::string body = cp932ToUtf8Lossy(text);
-  const std::string title = cp932ToUtf8Lossy(caption);
+  const std::string body = tabulon::text::cp932ToUtf8Lossy(text);
+  const std::string title = tabulon::text::cp932ToUtf8Lossy(caption);
   if (answer != nullptr) {
     std::fprintf(stderr, "[%s] %s: %s -> %s\n", title.c_str(), iconWord(icon), body.c_str(), answer);
   } else {
@@ -70,7 +70,7 @@ void showMessage(std::string_view text, std::string_view caption, Icon icon) {
   if (g_hook != nullptr) {
     toHook(BRIMBLE_UI_MESSAGE, text, caption, icon);
   } else if (qtui::available()) {
-    qtui::showMessage(cp932ToUtf8Lossy(text), cp932ToUtf8Lossy(caption), icon);
+    qtui::showMessage(tabulon::text::cp932ToUtf8Lossy(text), tabulon::text::cp932ToUtf8Lossy(caption), icon);
   } else {
     toStderr(text, caption, icon, nullptr);
   }
@@ -84,7 +84,7 @@ Answer ask(std::string_view text, std::string_view caption, Icon icon, Buttons b
     return offered(answer, buttons) ? answer : defaultAnswer;
   }
   if (qtui::available()) {
-    return qtui::ask(cp932ToUtf8Lossy(text), cp932ToUtf8Lossy(caption), icon, buttons, defaultAnswer);
+    return qtui::ask(tabulon::text::cp932ToUtf8Lossy(text), tabulon::text::cp932ToUtf8Lossy(caption), icon, buttons, defaultAnswer);
   }
   toStderr(text, caption, icon, answerWord(defaultAnswer));
   return defaultAnswer;
@@ -99,7 +99,7 @@ ProgressWindow::ProgressWindow(std::string_view caption, const Layout& layout)
   if (g_hook != nullptr) {
     toHook(BRIMBLE_UI_PROGRESS_OPEN, {}, caption);
   } else if (qtui::available()) {
-    impl_->window = qtui::openProgress(cp932ToUtf8Lossy(caption), layout);
+    impl_->window = qtui::openProgress(tabulon::text::cp932ToUtf8Lossy(caption), layout);
   }
   // Without a display the progress window is simply not shown.
 }
@@ -114,7 +114,7 @@ ProgressWindow::~ProgressWindow() {
 
 void ProgressWindow::setUpperText(std::string_view text) {
   if (impl_->window != nullptr) {
-    qtui::setProgressText(impl_->window, true, cp932ToUtf8Lossy(text));
+    qtui::setProgressText(impl_->window, true, tabulon::text::cp932ToUtf8Lossy(text));
   } else {
     toHook(BRIMBLE_UI_PROGRESS_UPPER, text, {});
   }
@@ -122,7 +122,7 @@ void ProgressWindow::setUpperText(std::string_view text) {
 
 void ProgressWindow::setLowerText(std::string_view text) {
   if (impl_->window != nullptr) {
-    qtui::setProgressText(impl_->window, false, cp932ToUtf8Lossy(text));
+    qtui::setProgressText(impl_->window, false, tabulon::text::cp932ToUtf8Lossy(text));
   } else {
     toHook(BRIMBLE_UI_PROGRESS_LOWER, text, {});
   }

@@ -67,7 +67,9 @@ Outcome runCommand(Command command, const char* path, const char* destination, c
     progress->setUpperText(message(text::kCopying));
   }
 
-  Walk walk(source, target, switches);
+  // Deleting and moving stay inside the tree; the others may follow links.
+  const bool changesSource = command == Command::Move || command == Command::Delete;
+  Walk walk(source, target, switches, !changesSource);
   FileOperations operations(switches, walk, progress.get());
   const std::string ownerName(textArgument(owner));
   walk.run([&](const FileJob& job) {

@@ -6,11 +6,11 @@
 
 #include <cstdio>
 
-#include "plugins/fileops/cp932_text.h"
 #include "plugins/fileops/event_log.h"
 #include "plugins/fileops/file_transfer.h"
 #include "plugins/fileops/messages.h"
 #include "plugins/fileops/number_format.h"
+#include "text/cp932.h"
 
 namespace filwright {
 
@@ -63,7 +63,7 @@ std::string nameOf(const std::string& path) {
 void FileOperations::copy(const FileJob& job) {
   static constexpr TransferTexts kCopyTexts{false,           caption::kCopy,     text::kCopied, text::kCopiedOver,
                                             text::kCopiedCreated, text::kCopyFailed, text::kNotCopied};
-  if (progress_ != nullptr) progress_->setLowerText(headBytes(job.sourceName, 30));
+  if (progress_ != nullptr) progress_->setLowerText(tabulon::text::cp932Truncate(job.sourceName, 30));
   transfer(job, kCopyTexts);
 }
 
@@ -78,7 +78,7 @@ void FileOperations::transfer(const FileJob& job, const TransferTexts& texts) {
   report.announce(message(text::kSourceToTarget, {job.sourcePath, job.targetPath}));
   // The same file under another spelling (or through a link) is never
   // copied or moved onto itself.
-  if (equalsIgnoreCase(job.sourcePath, job.targetPath) ||
+  if (tabulon::text::cp932EqualsIgnoreAsciiCase(job.sourcePath, job.targetPath) ||
       (job.targetExists && sameFile(job.sourceNative, *job.targetNative))) {
     report.failure(message(text::kDuplicate, {job.sourcePath}));
     return;

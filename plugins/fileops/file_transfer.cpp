@@ -110,6 +110,13 @@ bool copyData(int in, int out, off_t size) {
   }
 }
 
+// True when the open file still has the size and modification time it had.
+bool unchangedSince(int fd, const struct stat& before) {
+  struct stat now;
+  return fstat(fd, &now) == 0 && now.st_size == before.st_size && now.st_mtim.tv_sec == before.st_mtim.tv_sec &&
+         now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+}
+
 // Puts the finished temporary file at the target name.
 TransferStatus publish(const std::string& temporary, const std::string& target, bool replace) {
   if (replace) return rename(temporary.c_str(), target.c_str()) == 0 ? TransferStatus::Done : TransferStatus::Failed;
@@ -153,6 +160,8 @@ TransferStatus copyInto(const std::string& source, const std::string& target, bo
     ok = futimens(out.get(), times) == 0;
   }
   if (close(out.release()) != 0) ok = false;
+  // A source written to while it was copied gave no true copy of anything.
+  if (ok && !unchangedSince(in.get(), st)) ok = false;
   if (!ok) {
     unlink(temporary.c_str());
     return TransferStatus::Failed;

@@ -17,7 +17,8 @@ enum class TransferStatus {
 // Copies the data, permission bits (less the umask) and modification time.
 // With `replace` an existing target is replaced in one step; otherwise an
 // existing target gives TargetExists. Failure leaves an existing target as
-// it was.
+// it was. A source whose size or modification time changed during the copy
+// fails it.
 TransferStatus copyFile(const std::string& source, const std::string& target, bool replace);
 
 // Renames a file; across file systems it is copied and the source removed

@@ -5,12 +5,12 @@
 
 #include "plugins/bind/host_args.h"
 #include "plugins/bind/host_ui.h"
-#include "plugins/bind/text_cp932.h"
 #include "plugins/fileops/host_fs.h"
 #include "plugins/fileops/messages.h"
 #include "plugins/fileops/number_format.h"
 #include "plugins/fileops/switches.h"
 #include "plugins/fileops/volume_info.h"
+#include "text/cp932.h"
 
 namespace filwright {
 namespace {
@@ -30,7 +30,7 @@ std::optional<VolumeInfo> volumeOf(std::string_view root) {
   return info;
 }
 
-std::string hostText(const std::string& utf8) { return brimble::utf8ToCp932OrUnchanged(utf8); }
+std::string hostText(const std::string& utf8) { return tabulon::text::utf8ToCp932OrUnchanged(utf8); }
 
 std::string_view longNames(const VolumeInfo& info) { return info.maxNameLength == 255 ? "TRUE" : "FALSE"; }
 

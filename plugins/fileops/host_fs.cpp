@@ -6,8 +6,7 @@
 #include <algorithm>
 
 #include "plugins/bind/host_path.h"
-#include "plugins/bind/text_cp932.h"
-#include "plugins/fileops/cp932_text.h"
+#include "text/cp932.h"
 
 namespace filwright {
 namespace {
@@ -34,14 +33,14 @@ bool exists(const std::string& path) {
 }  // namespace
 
 std::optional<std::string> toNativePath(std::string_view hostPath) {
-  auto native = brimble::cp932ToUtf8(replaceChar(brimble::withoutDrivePrefix(hostPath), '\\', '/'));
+  auto native = tabulon::text::cp932ToUtf8(tabulon::text::cp932ReplaceChar(brimble::withoutDrivePrefix(hostPath), '\\', '/'));
   if (!native) return std::nullopt;
   // A NUL inside the text would cut the path short.
   if (native->find('\0') != std::string::npos) return std::nullopt;
   return brimble::matchDiskCase(*native);
 }
 
-std::optional<std::string> toHostName(std::string_view nativeName) { return brimble::utf8ToCp932(nativeName); }
+std::optional<std::string> toHostName(std::string_view nativeName) { return tabulon::text::utf8ToCp932(nativeName); }
 
 std::vector<DirEntry> listDirectory(const std::string& nativeDirectory) {
   std::vector<DirEntry> entries;
@@ -60,8 +59,10 @@ std::vector<DirEntry> listDirectory(const std::string& nativeDirectory) {
       entry.isRegularFile = e->d_type == DT_REG;
     } else {
       // Links (followed) and file systems that do not tell.
+      const std::string path = joinPath(base, name);
       struct stat st;
-      if (stat(joinPath(base, name).c_str(), &st) != 0) continue;
+      entry.isLink = e->d_type == DT_LNK || (e->d_type == DT_UNKNOWN && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode));
+      if (stat(path.c_str(), &st) != 0) continue;
       entry.isDirectory = S_ISDIR(st.st_mode);
       entry.isRegularFile = S_ISREG(st.st_mode);
     }

@@ -27,6 +27,7 @@ struct DirEntry {
   std::string nativeName;  // as on disk
   bool isDirectory = false;
   bool isRegularFile = false;
+  bool isLink = false;  // a symbolic link (isDirectory and isRegularFile tell what it leads to)
 };
 
 // Every entry of a native directory except "." and "..", following

@@ -2,7 +2,7 @@
 
 #include <map>
 
-#include "plugins/bind/text_cp932.h"
+#include "text/cp932.h"
 
 namespace filwright {
 namespace {
@@ -12,7 +12,7 @@ const std::string& inCp932(std::string_view utf8) {
   static std::map<std::string, std::string, std::less<>> converted;
   auto it = converted.find(utf8);
   if (it == converted.end()) {
-    std::string value = brimble::utf8ToCp932OrUnchanged(utf8);
+    std::string value = tabulon::text::utf8ToCp932OrUnchanged(utf8);
     it = converted.emplace(std::string(utf8), std::move(value)).first;
   }
   return it->second;

@@ -5,8 +5,7 @@
 #include <cerrno>
 #include <vector>
 
-#include "plugins/bind/text_cp932.h"
-#include "plugins/fileops/cp932_text.h"
+#include "text/cp932.h"
 
 namespace filwright {
 namespace {
@@ -14,8 +13,8 @@ namespace {
 bool isSeparator(char c) { return c == '\\' || c == '/'; }
 
 std::size_t findLastSeparator(std::string_view s) {
-  const std::size_t back = findLast(s, '\\');
-  const std::size_t slash = findLast(s, '/');
+  const std::size_t back = tabulon::text::cp932FindLast(s, '\\');
+  const std::size_t slash = tabulon::text::cp932FindLast(s, '/');
   if (back == std::string_view::npos) return slash;
   if (slash == std::string_view::npos) return back;
   return std::max(back, slash);
@@ -23,7 +22,7 @@ std::size_t findLastSeparator(std::string_view s) {
 
 // Position after the next `.` of s at or after i, i.e. the `.` itself or s's end.
 std::size_t nextDot(std::string_view s, std::size_t i) {
-  const std::size_t dot = findNext(s, '.', i);
+  const std::size_t dot = tabulon::text::cp932Find(s, '.', i);
   return dot == std::string_view::npos ? s.size() : dot;
 }
 
@@ -35,7 +34,7 @@ PathParts splitPath(std::string_view path, std::string_view currentDirectory) {
   if (cut != std::string_view::npos) {
     cut += skip;
   } else {
-    cut = findLast(path, ':');
+    cut = tabulon::text::cp932FindLast(path, ':');
   }
   if (cut == std::string_view::npos) return {std::string(currentDirectory), std::string(path)};
   return {std::string(path.substr(0, cut + 1)), std::string(path.substr(cut + 1))};
@@ -48,7 +47,7 @@ std::string currentDirectoryText() {
     buffer.resize(buffer.size() * 2);
   }
   std::string native(buffer.data());
-  std::string text = brimble::utf8ToCp932OrUnchanged(native);
+  std::string text = tabulon::text::utf8ToCp932OrUnchanged(native);
   // The host writes the current directory followed by `\`; the root
   // already ends in a separator (a trail byte 0x5C is none).
   const std::size_t last = findLastSeparator(text);
@@ -57,7 +56,7 @@ std::string currentDirectoryText() {
 }
 
 NameParts splitName(std::string_view name) {
-  const std::size_t dot = findLast(name, '.');
+  const std::size_t dot = tabulon::text::cp932FindLast(name, '.');
   if (dot == std::string_view::npos) return {name, {}};
   return {name.substr(0, dot), name.substr(dot)};
 }
@@ -69,7 +68,7 @@ TargetPattern splitTargetPattern(std::string_view pattern) {
     return out;
   }
   std::string full(pattern);
-  if (findLast(full, '.') == std::string::npos && full.back() == '*') full += ".*";
+  if (tabulon::text::cp932FindLast(full, '.') == std::string::npos && full.back() == '*') full += ".*";
   const NameParts parts = splitName(full);
   out.base = std::string(parts.base);
   out.extension = std::string(parts.extension);
@@ -82,17 +81,17 @@ std::string deriveName(std::string_view s, std::string_view p) {
   std::size_t j = 0;
   while (j < p.size() && i < s.size()) {
     const char c = p[j];
-    std::size_t jNext = j + charLength(p, j);
+    std::size_t jNext = j + tabulon::text::cp932CharLength(p, j);
     if (c == '.') {
       i = nextDot(s, i);
       out += '.';
       if (i < s.size()) i += 1;
     } else if (c == '?') {
-      const std::size_t n = charLength(s, i);
+      const std::size_t n = tabulon::text::cp932CharLength(s, i);
       out.append(s.substr(i, n));
       i += n;
     } else if (c == '*') {
-      const std::size_t patternDot = findNext(p, '.', j + 1);
+      const std::size_t patternDot = tabulon::text::cp932Find(p, '.', j + 1);
       if (patternDot != std::string_view::npos) {
         const std::size_t stop = nextDot(s, i);
         out.append(s.substr(i, stop - i));
@@ -107,7 +106,7 @@ std::string deriveName(std::string_view s, std::string_view p) {
       // Any other character stands for itself; the source advances only
       // while more of its current part follows.
       out.append(p.substr(j, jNext - j));
-      const std::size_t after = i + charLength(s, i);
+      const std::size_t after = i + tabulon::text::cp932CharLength(s, i);
       if (after < s.size() && s[after] != '.') i = after;
     }
     j = jNext;

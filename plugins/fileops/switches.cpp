@@ -1,7 +1,7 @@
 #include "plugins/fileops/switches.h"
 
-#include "plugins/fileops/cp932_text.h"
 #include "plugins/fileops/path_split.h"
+#include "text/cp932.h"
 
 namespace filwright {
 namespace {
@@ -24,7 +24,7 @@ std::vector<std::string> parseExclusionList(std::string_view options, std::strin
     const std::size_t close = options.find('"', open + 1);
     if (close == std::string_view::npos || close >= end) break;
     const std::string_view item = options.substr(open + 1, close - open - 1);
-    items.emplace_back(headBytes(item, kMaxExclusionItem));
+    items.emplace_back(tabulon::text::cp932Truncate(item, kMaxExclusionItem));
     pos = close + 1;
   }
   return items;
@@ -42,7 +42,7 @@ Switches parseSwitches(std::string_view options) {
     const std::size_t start = at + kLog.size();
     const std::size_t close = options.find('"', start);
     if (close != std::string_view::npos) {
-      s.logPath = std::string(headBytes(options.substr(start, close - start), kMaxLogPath));
+      s.logPath = std::string(tabulon::text::cp932Truncate(options.substr(start, close - start), kMaxLogPath));
     }
   }
   s.excludedNames = parseExclusionList(options, "/IF=");
@@ -52,13 +52,13 @@ Switches parseSwitches(std::string_view options) {
 
 bool isExcluded(const Switches& switches, std::string_view fileName) {
   for (const std::string& item : switches.excludedNames) {
-    if (startsWithIgnoreCase(fileName, item)) return true;
+    if (tabulon::text::cp932StartsWithIgnoreAsciiCase(fileName, item)) return true;
   }
   if (!switches.excludedExtensions.empty()) {
     std::string_view extension = splitName(fileName).extension;
     if (!extension.empty()) extension.remove_prefix(1);  // without the dot
     for (const std::string& item : switches.excludedExtensions) {
-      if (startsWithIgnoreCase(extension, item)) return true;
+      if (tabulon::text::cp932StartsWithIgnoreAsciiCase(extension, item)) return true;
     }
   }
   return false;

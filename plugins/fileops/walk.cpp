@@ -2,15 +2,16 @@
 
 #include <sys/stat.h>
 
-#include "plugins/bind/text_cp932.h"
 #include "plugins/fileops/event_log.h"
 #include "plugins/fileops/messages.h"
 #include "plugins/fileops/wildcard.h"
+#include "text/cp932.h"
 
 namespace filwright {
 
-Walk::Walk(std::string_view source, std::string_view destination, const Switches& switches)
-    : switches_(switches), hasDestination_(!destination.empty()) {
+Walk::Walk(std::string_view source, std::string_view destination, const Switches& switches,
+           bool followDirectoryLinks)
+    : switches_(switches), hasDestination_(!destination.empty()), followDirectoryLinks_(followDirectoryLinks) {
   const std::string current = currentDirectoryText();
   PathParts sourceParts = splitPath(source, current);
   sourceDirectory_ = std::move(sourceParts.directory);
@@ -37,7 +38,7 @@ FileJob Walk::jobFor(const Place& place, std::string_view hostName, std::string_
   if (hasDestination_) {
     const std::string name = targetName(hostName, targetPattern_, keepCaretExtension);
     job.targetPath = place.targetDirectory + name;
-    auto nativeTarget = brimble::cp932ToUtf8(name);
+    auto nativeTarget = tabulon::text::cp932ToUtf8(name);
     if (place.targetDirectoryUsable && nativeTarget && !nativeTarget->empty() && nativeTarget->find_first_of(std::string_view("/\0", 2)) == std::string::npos) {
       auto existing = lookup_.find(place.targetDirectoryNative, *nativeTarget);
       job.targetExists = existing.has_value();
@@ -84,7 +85,7 @@ void Walk::walkDirectory(const std::string& sourceDirectory, const std::string& 
   }
   if (switches_.recurse) {
     for (const DirEntry& entry : entries) {
-      if (!entry.isDirectory) continue;
+      if (!entry.isDirectory || (entry.isLink && !followDirectoryLinks_)) continue;
       // One level down is written as the host writes it: name and `\`.
       walkDirectory(sourceDirectory + entry.hostName + '\\',
                     hasDestination_ ? targetDirectory + entry.hostName + '\\' : std::string(), action, ancestors);

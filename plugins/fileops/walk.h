@@ -42,8 +42,11 @@ class Walk {
   using Action = std::function<void(const FileJob&)>;
 
   // `source` and `destination` are the host's paths as given; `destination`
-  // is empty for operations without one.
-  Walk(std::string_view source, std::string_view destination, const Switches& switches);
+  // is empty for operations without one. Without `followDirectoryLinks`, /S
+  // does not go down through a symbolic link, so that nothing outside the
+  // tree is reached.
+  Walk(std::string_view source, std::string_view destination, const Switches& switches,
+       bool followDirectoryLinks = true);
 
   // Runs `action` for every selected file that is not excluded; excluded
   // files are logged.
@@ -64,6 +67,7 @@ class Walk {
 
   const Switches& switches_;
   bool hasDestination_;
+  bool followDirectoryLinks_;
   std::string sourceDirectory_;
   std::string sourcePattern_;
   std::string targetDirectory_;

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "plugins/fileops/cp932_text.h"
+#include "text/cp932.h"
 
 namespace filwright {
 namespace {
@@ -14,7 +14,7 @@ std::vector<uint16_t> toChars(std::string_view s) {
   std::vector<uint16_t> out;
   out.reserve(s.size());
   for (std::size_t i = 0; i < s.size();) {
-    const std::size_t n = charLength(s, i);
+    const std::size_t n = tabulon::text::cp932CharLength(s, i);
     const auto b = static_cast<unsigned char>(s[i]);
     if (n == 2) {
       out.push_back(static_cast<uint16_t>(b << 8 | static_cast<unsigned char>(s[i + 1])));

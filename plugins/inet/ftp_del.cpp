@@ -2,6 +2,7 @@
 
 #include "plugins/inet/ftp_calls.h"
 #include "plugins/inet/ftp_item_steps.h"
+#include "plugins/inet/local_path.h"
 
 namespace netora {
 namespace {

@@ -33,6 +33,12 @@ int32_t getItem(const FtpCall& call, const FtpItem& item, const std::string& loc
   FtpSession session(call.login, "NETORA_FTP_GET");
   if (!session.connect()) return kFtpConnect;
   const bool ascii = call.flag != 0;
+  // A file or directory item lands under its last component, so that must
+  // be a name: "." or ".." would put it beside or above the local directory.
+  // An empty one (the item "/") is the local directory itself.
+  if (item.kind != ItemKind::Pattern && !item.name.empty() && !isSafeEntryName(item.name)) {
+    return kFtpTransfer;
+  }
   switch (item.kind) {
     case ItemKind::File:
       return session.download(item.text, localDir + toLocalName(item.name), ascii) ? kFtpOk

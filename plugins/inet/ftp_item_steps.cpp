@@ -1,5 +1,7 @@
 #include "plugins/inet/ftp_item_steps.h"
 
+#include "plugins/inet/local_path.h"
+
 namespace netora {
 
 int32_t listingResult(ListStatus status) {

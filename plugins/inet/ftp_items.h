@@ -30,9 +30,4 @@ std::string prepareDirectory(std::string_view dir);
 // since host patterns were written for file systems that ignore case.
 bool wildcardMatch(std::string_view pattern, std::string_view name);
 
-// A name from a listing that may be used as one path component here and on
-// the server: not empty, not "." or "..", no '/' and no control bytes
-// (a '\' may be the second byte of a CP932 character).
-bool isSafeEntryName(std::string_view name);
-
 }  // namespace netora

@@ -61,7 +61,7 @@ class BodySink {
   }
 
   bool openFile() {
-    if (!createParentDirectories(path_) || !file_.open(path_)) {
+    if (path_.empty() || !createParentDirectories(path_) || !file_.open(path_)) {
       failure_ = kHttpCreate;
       return false;
     }
@@ -215,7 +215,11 @@ HttpOutcome httpCall(std::string_view url, std::string_view proxy, std::string_v
     curl_easy_setopt(c, CURLOPT_HTTPGET, 1L);
   }
 
-  const std::string savePath = toLocalPath(target.saveName);
+  // A name taken from the URL is one file inside the host's directory, or
+  // none ("") when it cannot be one.
+  const std::string savePath = target.saveLeaf.empty()
+                                   ? toLocalPath(target.saveName)
+                                   : localFileIn(target.saveDirectory, target.saveLeaf);
   uint64_t limit = settings.maxHttpBytes;
   if (!target.mustSave && settings.maxTextCallBytes != 0 &&
       (limit == 0 || settings.maxTextCallBytes < limit)) {

@@ -1,6 +1,7 @@
 #include "plugins/inet/http_target.h"
 
 #include "plugins/inet/form_encoding.h"
+#include "plugins/inet/local_path.h"
 
 namespace netora {
 namespace {
@@ -41,11 +42,10 @@ UrlParts splitUrl(std::string_view url) {
 }
 
 std::string lastSegment(std::string_view path) {
-  const std::size_t query = path.find('?');
-  std::string_view plain = path.substr(0, query);
-  const std::size_t slash = plain.rfind('/');
-  if (slash != std::string_view::npos) plain.remove_prefix(slash + 1);
-  return plain.empty() ? std::string("default.htm") : std::string(plain);
+  const std::string plain = withSlashes(path.substr(0, path.find('?')));
+  const std::string segment = plain.substr(plain.rfind('/') + 1);
+  if (segment.empty() || segment == "." || segment == "..") return "default.htm";
+  return segment;
 }
 
 std::string withHtmExtension(std::string_view name) {
@@ -66,8 +66,7 @@ HttpTarget makeHttpTarget(std::string_view url, std::string_view postData,
   t.url = splitUrl(url);
   const std::string& path = t.url.path;
 
-  t.saveName = lastSegment(path);
-  if (endsInSeparator(localPath)) t.saveName = std::string(localPath) + t.saveName;
+  std::string leaf = lastSegment(path);
 
   t.post = !postData.empty();
   const std::size_t query = path.find('?');
@@ -85,10 +84,14 @@ HttpTarget makeHttpTarget(std::string_view url, std::string_view postData,
     t.body = formEncode(postData);
   }
 
-  if (t.isForm) t.saveName = withHtmExtension(t.saveName);
+  if (t.isForm) leaf = withHtmExtension(leaf);
   if (!localPath.empty() && !endsInSeparator(localPath)) {
     t.saveName = std::string(localPath);
     t.mustSave = true;
+  } else {
+    t.saveDirectory = std::string(localPath);
+    t.saveLeaf = leaf;
+    t.saveName = t.saveDirectory + leaf;
   }
   if (!looksLikeText(t.saveName)) t.mustSave = true;
   return t;

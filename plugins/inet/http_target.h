@@ -24,6 +24,11 @@ struct HttpTarget {
   bool post = false;
   std::string body;       // encoded post data
   std::string saveName;   // as the host will see it in the text out
+  // A save name made from the URL is the host's directory (empty: the
+  // current one) and one file name from the URL. Both empty when the host
+  // named the file itself.
+  std::string saveDirectory;
+  std::string saveLeaf;
   bool mustSave = false;  // save even a short response
 };
 
@@ -31,8 +36,9 @@ struct HttpTarget {
 HttpTarget makeHttpTarget(std::string_view url, std::string_view postData,
                           std::string_view localPath);
 
-// The last path segment, after the last '/' and before '?'; "default.htm"
-// when it is empty.
+// The last path segment, after the last '/' or '\' and before '?';
+// "default.htm" when it is empty, "." or "..". A '\' that is the second
+// byte of a CP932 character does not separate.
 std::string lastSegment(std::string_view path);
 
 // A form's save name: a three-letter extension is replaced by ".htm",

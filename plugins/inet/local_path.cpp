@@ -10,7 +10,7 @@
 #include <cstdlib>
 
 #include "plugins/bind/host_path.h"
-#include "plugins/bind/text_cp932.h"
+#include "text/cp932.h"
 
 namespace netora {
 
@@ -37,7 +37,7 @@ std::string withSlashes(std::string_view path) {
   const bool cp932 = !isValidUtf8(path);
   for (std::size_t i = 0; i < out.size(); ++i) {
     const auto c = static_cast<unsigned char>(out[i]);
-    if (cp932 && ((c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC))) {
+    if (cp932 && tabulon::text::cp932IsLeadByte(c)) {
       ++i;  // the next byte belongs to this CP932 character, even a 0x5C
     } else if (c == '\\') {
       out[i] = '/';
@@ -53,12 +53,29 @@ std::string toLocalPath(std::string_view hostPath) {
 
 std::string toLocalName(std::string_view hostName) {
   if (isValidUtf8(hostName)) return std::string(hostName);
-  if (auto utf8 = brimble::cp932ToUtf8(hostName)) return *utf8;
+  if (auto utf8 = tabulon::text::cp932ToUtf8(hostName)) return *utf8;
   return std::string(hostName);
 }
 
 std::string toHostName(std::string_view diskName) {
-  return brimble::utf8ToCp932OrUnchanged(diskName);
+  return tabulon::text::utf8ToCp932OrUnchanged(diskName);
+}
+
+bool isSafeEntryName(std::string_view name) {
+  if (name.empty() || name == "." || name == "..") return false;
+  for (char ch : name) {
+    const auto c = static_cast<unsigned char>(ch);
+    if (c < 0x20 || c == 0x7F || c == '/') return false;
+  }
+  return true;
+}
+
+std::string localFileIn(std::string_view hostDir, std::string_view name) {
+  const std::string leaf = toLocalName(name);
+  if (!isSafeEntryName(leaf)) return std::string();
+  std::string dir = toLocalPath(hostDir);
+  if (!dir.empty() && dir.back() != '/') dir += '/';
+  return brimble::matchDiskCase(dir + leaf);
 }
 
 bool createDirectories(const std::string& dir) {

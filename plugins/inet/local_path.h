@@ -23,6 +23,16 @@ std::string toLocalPath(std::string_view hostPath);
 std::string toLocalName(std::string_view hostName);
 std::string toHostName(std::string_view diskName);
 
+// A name from a URL or a listing that may be used as one path component
+// here and on the server: not empty, not "." or "..", no '/' and no control
+// bytes (a '\' may be the second byte of a CP932 character).
+bool isSafeEntryName(std::string_view name);
+
+// The disk path of the file `name` (a host name) inside the host directory
+// `hostDir` ("" for the current one); "" when the name is not one safe path
+// component, so that nothing is ever written outside the directory.
+std::string localFileIn(std::string_view hostDir, std::string_view name);
+
 // Creates every directory along `dir` (which names a directory). True when
 // it exists afterwards.
 bool createDirectories(const std::string& dir);

@@ -6,11 +6,11 @@
 #include "plugins/bind/bind_table.h"
 #include "plugins/bind/host_args.h"
 #include "plugins/bind/host_ui.h"
-#include "plugins/bind/text_cp932.h"
 #include "plugins/inet/call_log.h"
 #include "plugins/inet/form_encoding.h"
 #include "plugins/inet/ftp_calls.h"
 #include "plugins/inet/http_call.h"
+#include "text/cp932.h"
 
 namespace {
 
@@ -28,13 +28,13 @@ netora::FtpCall ftpCall(const char* server, const char* user, const char* passwo
 
 // The confirmation box of ftp_del; true for OK.
 bool confirmDelete(const std::string& server, const netora::FtpItem& item) {
-  std::string text = brimble::utf8ToCp932OrUnchanged(
+  std::string text = tabulon::text::utf8ToCp932OrUnchanged(
       item.kind == netora::ItemKind::Directory ? " 下記のディレクトリ内のファイルを全て削除します。\n\n【ホスト名】"
                                                : " 下記のファイルを削除します。\n\n【ホスト名】");
   text += server;
   text += "\n   ";
   text += item.text;
-  return brimble::ask(text, brimble::utf8ToCp932OrUnchanged("ＦＴＰファイル削除"), brimble::Icon::Warning,
+  return brimble::ask(text, tabulon::text::utf8ToCp932OrUnchanged("ＦＴＰファイル削除"), brimble::Icon::Warning,
                       brimble::Buttons::OkCancel, brimble::Answer::Ok) == brimble::Answer::Ok;
 }
 

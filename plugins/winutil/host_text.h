@@ -3,16 +3,16 @@
 
 #include <QString>
 
-#include "plugins/bind/text_cp932.h"
+#include "text/cp932.h"
 
 namespace winutil {
 
 inline QString fromHost(const char* cp932) {
   if (cp932 == nullptr) return QString();
-  return QString::fromStdString(brimble::cp932ToUtf8Lossy(cp932));
+  return QString::fromStdString(tabulon::text::cp932ToUtf8Lossy(cp932));
 }
 
 // A UTF-8 literal of our own as CP932 for the host-UI layer.
-inline std::string toHost(const char* utf8) { return brimble::utf8ToCp932OrUnchanged(utf8); }
+inline std::string toHost(const char* utf8) { return tabulon::text::utf8ToCp932OrUnchanged(utf8); }
 
 }  // namespace winutil

@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/devmode.h"
@@ -93,16 +94,17 @@ TEST_F(EndToEnd, InvoiceToPdfHasItsPagesTextAndPositions) {
     EXPECT_NE(page2.find(text), std::string::npos) << text;
   EXPECT_EQ(page2.find("%TOTAL"), std::string::npos);
 
-  // TEXT puts the top-left corner of the text's cell at its point.
+  // TEXT puts the top-left corner of the text's cell at its point. Each
+  // drawn run of characters is one word, whatever its pitch.
   struct Expect {
     int page;
     const char* word;
     int x, y;  // 1/100 inch from the printable area's corner; x -1: any
   } positions[] = {
-      {1, "株式会社さくら物産", 15, 97},  // TEXT at 15i, 97i
-      {1, "株式会社", 420, 95},           // TEXT at 420i, 95i
-      {1, "下", 0, 200},                  // body text after the header's 12 blank lines
-      {2, "頁", -1, 40},                  // "%PAGE% / %TOTAL% 頁" at 560i, 40i
+      {1, "株式会社さくら物産　御中", 15, 97},      // TEXT at 15i, 97i
+      {1, "株式会社みどり商会", 420, 95},           // TEXT at 420i, 95i
+      {1, "下記の通りご請求申し上げます。", 0, 200},  // body text after the header's 12 blank lines
+      {2, "2 / 2 頁", -1, 40},                     // "%PAGE% / %TOTAL% 頁" at 560i, 40i
   };
   for (const auto& e : positions) {
     const Word w = findWord(pdf, e.page, e.word);
@@ -200,6 +202,59 @@ TEST_F(EndToEnd, InvoicePngMatchesItsGoldenImage) {
   QImage one(QString::fromStdString(dir_.file("g-1.png")));
   QImage two(QString::fromStdString(dir_.file("g-2.png")));
   EXPECT_GT(differingBlocks(one, two), 0.01);
+}
+
+// Like differingBlocks, but a block counts as the same when it matches
+// with the whole image shifted by up to a pixel either way: another
+// rasteriser rounds edges and glyph positions to other pixels.
+double differingBlocksWithinAPixel(const QImage& a, const QImage& b) {
+  const QImage ga = a.convertToFormat(QImage::Format_Grayscale8);
+  const QImage gb = b.convertToFormat(QImage::Format_Grayscale8);
+  const auto at = [&](int x, int y) {
+    return static_cast<int>(ga.constScanLine(std::clamp(y, 0, ga.height() - 1))[std::clamp(x, 0, ga.width() - 1)]);
+  };
+  int blocks = 0, differing = 0;
+  for (int by = 0; by + 4 <= gb.height(); by += 4) {
+    for (int bx = 0; bx + 4 <= gb.width(); bx += 4) {
+      int sb = 0;
+      for (int y = by; y < by + 4; ++y)
+        for (int x = bx; x < bx + 4; ++x) sb += gb.constScanLine(y)[x];
+      int best = 255;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          int sa = 0;
+          for (int y = by; y < by + 4; ++y)
+            for (int x = bx; x < bx + 4; ++x) sa += at(x + dx, y + dy);
+          best = std::min(best, std::abs(sa - sb) / 16);
+        }
+      ++blocks;
+      if (best > 32) ++differing;
+    }
+  }
+  return blocks ? static_cast<double>(differing) / blocks : 1.0;
+}
+
+// The PDF, rendered by pdftoppm, is the page of the golden image.
+TEST_F(EndToEnd, InvoicePdfRenderedMatchesTheGoldenImage) {
+  const std::string pdf = dir_.file("g.pdf");
+  const ProgramRun run = printInvoice({"-p", "-e" + pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(capture({"pdftoppm", "-r", "60", "-png", pdf, dir_.file("r")}), "");
+  std::vector<QImage> pages;
+  for (int page : {1, 2}) {
+    const std::string name = "invoice-" + std::to_string(page) + "-60dpi.png";
+    QImage actual(QString::fromStdString(dir_.file("r-" + std::to_string(page) + ".png")));
+    QImage golden(QString::fromStdString(sourceDir() + "/print/tests/golden/" + name));
+    ASSERT_FALSE(actual.isNull()) << name;
+    // The PDF's paper is whole points: at most a pixel more than the image.
+    ASSERT_LE(std::abs(actual.width() - golden.width()) + std::abs(actual.height() - golden.height()), 1) << name;
+    pages.push_back(actual.copy(0, 0, golden.width(), golden.height()));
+    EXPECT_LT(differingBlocksWithinAPixel(pages.back(), golden), 0.008) << name;
+    EXPECT_FALSE(actual.isGrayscale()) << name;  // the red seal keeps its colour
+  }
+  // The comparison still sees a change: the other page differs.
+  QImage golden1(QString::fromStdString(sourceDir() + "/print/tests/golden/invoice-1-60dpi.png"));
+  EXPECT_GT(differingBlocksWithinAPixel(pages[1], golden1), 0.02);
 }
 
 TEST_F(EndToEnd, OtherOutputNamesGetThePrintersPdfJob) {

@@ -42,7 +42,7 @@ TEST(PdfOutput, PagesAndJapaneseTextArrive) {
 class AndBitmapDocument : public FakeDocument {
  public:
   AndBitmapDocument() : FakeDocument(1) {}
-  void drawCurrentPage(render::Surface& surface) override {
+  void drawPage(render::Surface& surface, int) override {
     surface.fillRect({0, 0, 200, -100}, {render::Brush::Style::Solid, render::Color::black(), 0, {}});
     render::Bitmap half{2, 1, {0xFFFFFFFFu, 0xFF000000u}};  // left white, right black
     surface.stretchBitmap({0, 0, 400, -100}, half, render::RasterOp::And);

@@ -146,30 +146,24 @@ TEST(PrintJob, DirectPrintRanges) {
   }
 }
 
-TEST(PrintJob, PagesAreDrawnAtFullSizeAsPrintingAndStateIsRestored) {
+TEST(PrintJob, PagesAreDrawnAsPrintingAndThePreviewFlagIsRestored) {
   FakeDocument doc(3);
-  doc.setCurrentPage(2);
   const JobRun r = run(doc);
   ASSERT_TRUE(r.result.status.ok);
-  const std::vector<FakeDocument::Draw> expected = {{1, 100, false}, {2, 100, false}, {3, 100, false}};
+  const std::vector<FakeDocument::Draw> expected = {{1, false}, {2, false}, {3, false}};
   EXPECT_EQ(doc.drawn, expected);
-  EXPECT_EQ(doc.currentPage(), 2);
   EXPECT_TRUE(doc.preview());
-  EXPECT_EQ(doc.zoom(), 75);
 }
 
 TEST(PrintJob, OutputFailureIsReportedAndStateStillRestored) {
   FakeDocument doc(4);
-  doc.setCurrentPage(4);
   doc.setting.PrtAftCmd = "after";
   const JobRun r = run(doc, {}, 3);
   EXPECT_FALSE(r.result.status.ok);
   EXPECT_EQ(r.result.status.message, "disk full");
   EXPECT_FALSE(r.finished);
   EXPECT_EQ(r.programs, std::vector<std::string>{"after"});  // the after-program still runs
-  EXPECT_EQ(doc.currentPage(), 4);
   EXPECT_TRUE(doc.preview());
-  EXPECT_EQ(doc.zoom(), 75);
 }
 
 TEST(PrintJob, OutputThatCannotOpenFailsTheJob) {
@@ -182,6 +176,101 @@ TEST(PrintJob, OutputThatCannotOpenFailsTheJob) {
   const PrintResult r = runPrintJob(doc, request, output, [](auto...) {});
   EXPECT_FALSE(r.status.ok);
   EXPECT_EQ(r.status.message, "cannot create /nope/x.pdf");
+}
+
+// Notes what a job tells it and stops the job once `stopAt` pages are sent.
+class StoppingMonitor : public JobMonitor {
+ public:
+  explicit StoppingMonitor(int stopAt) : stopAt_(stopAt) {}
+  void begin(const JobTarget&) override { ++begun; }
+  bool progress(int sent, int total) override {
+    calls.emplace_back(sent, total);
+    return sent != stopAt_;
+  }
+  void end() override { ++ended; }
+  int begun = 0;
+  int ended = 0;
+  std::vector<std::pair<int, int>> calls;
+
+ private:
+  int stopAt_;
+};
+
+TEST(PrintJob, MonitorSeesEveryPageAndCanStopTheJob) {
+  struct Case {
+    int stopAt;  // -1: never
+    std::vector<int> pages;
+    bool finished, cancelled;
+    std::vector<std::pair<int, int>> calls;
+  } cases[] = {
+      {-1, {2, 3, 4}, true, false, {{0, 3}, {1, 3}, {2, 3}, {3, 3}}},
+      {1, {2}, false, true, {{0, 3}, {1, 3}}},          // stopped in the middle
+      {3, {2, 3, 4}, false, true, {{0, 3}, {1, 3}, {2, 3}, {3, 3}}},  // after the last page, before it is kept
+  };
+  for (const auto& c : cases) {
+    FakeDocument doc(5);
+    StoppingMonitor monitor(c.stopAt);
+    std::vector<int> pages;
+    bool finished = false;
+    PrintRequest request;
+    request.pages = {false, 2, 4};
+    request.monitor = &monitor;
+    const PrintResult r = runPrintJob(
+        doc, request, [&](Status&) { return std::make_unique<RecordingOutput>(pages, finished); },
+        [](std::string_view, const document::FormSetting&, std::string_view, bool) {});
+    EXPECT_EQ(pages, c.pages) << c.stopAt;
+    EXPECT_EQ(finished, c.finished) << c.stopAt;
+    EXPECT_EQ(r.cancelled, c.cancelled) << c.stopAt;
+    EXPECT_EQ(r.status.ok, !c.cancelled) << c.stopAt;
+    EXPECT_EQ(r.pagesPrinted, c.cancelled ? 0 : 3) << c.stopAt;
+    EXPECT_EQ(monitor.calls, c.calls) << c.stopAt;
+    EXPECT_EQ(monitor.ended, 1) << c.stopAt;
+  }
+}
+
+TEST(PrintJob, InteractiveJobAsksForItsPagesAfterTheBeforeProgram) {
+  struct Case {
+    const char* what;
+    int pages;
+    bool answer;
+    PageSelection chosen;
+    bool asked, ok, cancelled;
+    std::vector<int> printed;
+  } cases[] = {
+      {"all pages", 3, true, {}, true, true, false, {1, 2, 3}},
+      {"a range", 5, true, {false, 2, 3}, true, true, false, {2, 3}},
+      {"cancelled", 3, false, {}, true, false, true, {}},
+      {"no pages: nothing asked, nothing printed", 0, true, {}, false, true, false, {}},
+  };
+  for (const auto& c : cases) {
+    FakeDocument doc(c.pages);
+    doc.setting.PrtBfrCmd = "before";
+    doc.setting.PrtAftCmd = "after";
+    std::vector<std::string> order;
+    std::vector<int> pages;
+    bool finished = false;
+    PrintRequest request;
+    request.direct = false;
+    request.pages = {false, 9, 9};  // a direct print's range plays no part
+    request.askPages = [&](PageSelection& p) {
+      order.emplace_back("dialog");
+      EXPECT_TRUE(p.all) << c.what;
+      p = c.chosen;
+      return c.answer;
+    };
+    const PrintResult r = runPrintJob(
+        doc, request, [&](Status&) { return std::make_unique<RecordingOutput>(pages, finished); },
+        [&](std::string_view text, const document::FormSetting&, std::string_view, bool direct) {
+          EXPECT_FALSE(direct) << c.what;
+          order.emplace_back(text);
+        });
+    const std::vector<std::string> expected =
+        c.asked ? std::vector<std::string>{"before", "dialog", "after"} : std::vector<std::string>{"before", "after"};
+    EXPECT_EQ(order, expected) << c.what;
+    EXPECT_EQ(r.status.ok, c.ok) << c.what;
+    EXPECT_EQ(r.cancelled, c.cancelled) << c.what;
+    EXPECT_EQ(pages, c.printed) << c.what;
+  }
 }
 
 }  // namespace

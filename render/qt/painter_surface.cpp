@@ -6,6 +6,7 @@
 #include <cmath>
 #include <numbers>
 
+#include "document/default_font.h"
 #include "render/qt/cp932_text.h"
 #include "render/qt/shading_patterns.h"
 
@@ -115,7 +116,7 @@ template <class Base>
 PainterSurfaceImpl<Base>::PainterSurfaceImpl(QPainter& painter, const DeviceGeometry& geometry)
     : painter_(&painter), geometry_(geometry), ppu_(geometry.dpi > 0 ? geometry.dpi / 100.0 : 1.0),
       base_(painter.transform()) {
-  fontSpec_.face = "\x82\x6c\x82\x72 \x96\xbe\x92\xa9";  // "ＭＳ 明朝" in CP932
+  fontSpec_.face = std::string(document::kDefaultFontName);
   fontSpec_.height = 15;
 }
 

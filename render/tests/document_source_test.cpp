@@ -67,14 +67,13 @@ TEST_F(DocumentSource, DrawsTheDocumentsPagesWithItsCaches) {
   ASSERT_EQ(doc.pageCount(), 2);
   progress_.texts.clear();  // reading reported its own progress
   RecordingSurface surface;
-  drawDocumentPage(surface, doc);
+  drawDocumentPage(surface, doc, 1);
   EXPECT_EQ(doc.completionMark(1), 1);
   EXPECT_EQ(doc.page(1).line(1), H + "\x86\x80" + H);
   EXPECT_EQ(progress_.texts, (std::vector<std::string>{"罫線補完中です"}));
 
-  doc.setCurrentPage(2);
   surface.clear();
-  drawDocumentPage(surface, doc, {SurfaceKind::Printer, true});
+  drawDocumentPage(surface, doc, 2, {SurfaceKind::Printer, true});
   EXPECT_EQ(surface.callsOf("stretchBitmap"), (Calls{"stretchBitmap 0 0 4 -2 4x2 copy"}));
   EXPECT_EQ(doc.completionMark(2), 1);
   EXPECT_EQ(progress_.texts.size(), 1u);  // printing shows no progress
@@ -85,15 +84,42 @@ TEST_F(DocumentSource, DrawsTheDocumentsPagesWithItsCaches) {
   EXPECT_EQ(documentBitmapCache(doc).size(), 0u);
 }
 
-TEST_F(DocumentSource, ScreenDrawsUseTheViewZoom) {
+// Tells what the document reports.
+struct Observations : document::DocumentObserver {
+  std::vector<std::string> seen;
+  void pageRewritten(document::CTabulonDoc&, int page) override { seen.push_back("rewritten " + std::to_string(page)); }
+  void currentPageChanged(document::CTabulonDoc&, int page) override { seen.push_back("page " + std::to_string(page)); }
+  void zoomChanged(document::CTabulonDoc&, int zoom) override { seen.push_back("zoom " + std::to_string(zoom)); }
+};
+
+TEST_F(DocumentSource, DrawsThePageAndZoomItIsGivenAndLeavesTheDocumentsOwn) {
   document::CTabulonDoc doc(env_);
-  ASSERT_TRUE(doc.open(data("ZOOM.TXT", "AB\r\n", 0)));
-  doc.viewSettings().zoom = 200;
+  ASSERT_TRUE(doc.open(data("ZOOM.TXT", "AB\r\n\fCD\r\n", 0)));
+  ASSERT_TRUE(doc.setZoom(75));
+  Observations observer;
+  doc.addObserver(&observer);
   RecordingSurface screen, printer;
-  drawDocumentPage(screen, doc);
-  drawDocumentPage(printer, doc, {SurfaceKind::Printer, true});
-  EXPECT_EQ(screen.callsOf("textOut"), (Calls{"textOut 0 0 A", "textOut 20 0 B"}));
+  drawDocumentPage(screen, doc, 2, {SurfaceKind::Screen, true, 200});
+  drawDocumentPage(printer, doc, 1, {SurfaceKind::Printer, true});
+  EXPECT_EQ(screen.callsOf("textOut"), (Calls{"textOut 0 0 C", "textOut 20 0 D"}));
   EXPECT_EQ(printer.callsOf("textOut"), (Calls{"textOut 0 0 A", "textOut 10 0 B"}));
+  EXPECT_EQ(doc.currentPage(), 1);
+  EXPECT_EQ(doc.zoom(), 75);
+  EXPECT_TRUE(observer.seen.empty());
+  doc.removeObserver(&observer);
+}
+
+TEST_F(DocumentSource, RuledLineCompletionTellsTheObservers) {
+  const std::string V = "\x86\x45", H = "\x86\x43";
+  document::CTabulonDoc doc(env_);
+  ASSERT_TRUE(doc.open(data("RULED.TXT", "A\r\n\f " + V + "\r\n" + H + H + H + "\r\n", 1)));
+  Observations observer;
+  doc.addObserver(&observer);
+  RecordingSurface surface;
+  drawDocumentPage(surface, doc, 2);
+  drawDocumentPage(surface, doc, 2);  // completed once only
+  EXPECT_EQ(observer.seen, (std::vector<std::string>{"rewritten 2"}));
+  doc.removeObserver(&observer);
 }
 
 }  // namespace

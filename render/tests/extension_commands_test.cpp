@@ -39,9 +39,7 @@ Calls drawCommands(const std::vector<std::string>& lines, const char* prefix, Fa
   }
   RecordingSurface localSurface;
   RecordingSurface& surface = surfaceOut ? *surfaceOut : localSurface;
-  DrawOptions options;
-  options.kind = kind;
-  drawPage(surface, source, options);
+  testing::drawPage(surface, source, kind);
   return surface.callsOf(prefix);
 }
 
@@ -117,6 +115,25 @@ TEST(CommandRecords, ArgumentsAreCutAndRead) {
   EXPECT_EQ(r->arg(1).text.size(), 255u);
   r = parseCommandRecord("\x05\x0A\x05" + kana);
   EXPECT_EQ(r->arg(1).text.size(), 254u);
+}
+
+// The renderer draws what --dump-pages shows: both read a record's command
+// and arguments alike, malformed records included.
+TEST(CommandRecords, ReadAsTheDocumentSplitsThem) {
+  const std::string lines[] = {
+      std::string("\x05\x0A", 2),
+      std::string("\x05\x0A\x05", 3),
+      std::string("\x05\x0A" "X1\x05" "2", 6),              // no mark before argument 1
+      std::string("\x05\x0B\x05" "a\x05\x05" "c\x05" "d", 9),
+      std::string("\x05\x1F\x05\x05\x05\x05\x05\x05\x05\x05\x05" "tenth", 16),
+  };
+  for (const std::string& line : lines) {
+    const auto r = parseCommandRecord(line);
+    ASSERT_TRUE(r);
+    const document::CommandRecordView view = document::parseCommandRecord(line);
+    EXPECT_EQ(r->command, view.command);
+    for (int n = 1; n <= 8; ++n) EXPECT_EQ(r->arg(n).text, view.args[static_cast<size_t>(n - 1)]) << n;
+  }
 }
 
 TEST(TextCommands, Rectangles) {
@@ -254,7 +271,7 @@ TEST(AliasCommand, DefinesAndReplaces) {
   FakeSource csv;
   csv.pages[0] = {document::makeCsvAliasRecord(0, "a"), "[%CSV000%][%CSV001%]"};
   RecordingSurface surface;
-  drawPage(surface, csv);
+  testing::drawPage(surface, csv);
   EXPECT_EQ(surface.callsOf("textOut").size(), 5u);  // "[a][]"
   // Aliases reach command arguments too.
   EXPECT_EQ(drawCommands({"ALIAS=T,Hi", "TEXT=%T%,0,0,G,20,"}, "drawText"), (Calls{"drawText 0 0 30 -20 0x820 Hi"}));

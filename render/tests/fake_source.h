@@ -12,6 +12,7 @@
 #include "document/template_matcher.h"
 #include "render/bitmap_cache.h"
 #include "render/font_cache.h"
+#include "render/page_renderer.h"
 #include "render/page_source.h"
 
 namespace tabulon::render::testing {
@@ -20,13 +21,13 @@ class FakeSource : public PageSource {
  public:
   std::vector<std::vector<std::string>> pages{{}};
   std::vector<bool> marks = std::vector<bool>(1, false);
-  int current = 1;
+  int current = 1;  // the page the tests draw
   document::FormSetting form;
   std::string setting = "LIST.TXT";
   unsigned char esc = 0x1B;
   unsigned char ext = '$';
   document::ControlTable table{document::builtinControlTable()};
-  int zoomValue = 100;
+  int zoomValue = 100;  // the zoom the tests draw at
   bool reverse = false;
   std::function<std::string(std::string_view)> resolver = [](std::string_view n) { return std::string(n); };
   FontCache fonts;
@@ -43,8 +44,6 @@ class FakeSource : public PageSource {
     marks.push_back(false);
   }
 
-  int currentPage() const override { return current; }
-  void setCurrentPage(int page) override { current = page; }
   int pageCount() const override { return static_cast<int>(pages.size()); }
   std::vector<std::string> pageLines(int page) const override { return pages.at(static_cast<std::size_t>(page - 1)); }
   void replacePageLines(int page, const std::vector<std::string>& lines) override {
@@ -64,13 +63,25 @@ class FakeSource : public PageSource {
     out.args = m.args;
     return out;
   }
-  int zoom() const override { return zoomValue; }
   bool reverseRotation() const override { return reverse; }
   std::string resolveFile(std::string_view name) const override { return resolver(name); }
   FontCache& fontCache() override { return fonts; }
   BitmapCache& bitmapCache() override { return bitmaps; }
   document::ProgressReporter* progress() override { return reporter; }
+
+  // Options for a draw at the test's zoom.
+  DrawOptions options(SurfaceKind kind = SurfaceKind::Screen) const {
+    DrawOptions o;
+    o.kind = kind;
+    o.zoom = zoomValue;
+    return o;
+  }
 };
+
+// Draws the test's page at the test's zoom.
+inline void drawPage(Surface& surface, FakeSource& source, SurfaceKind kind = SurfaceKind::Screen) {
+  render::drawPage(surface, source, source.current, source.options(kind));
+}
 
 // The internal command record of an extension line (the text after the
 // extension byte), as the document stores it; empty when no built-in

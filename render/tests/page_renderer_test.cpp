@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "render/render_context.h"
 #include "render/tests/fake_source.h"
 #include "render/tests/recording_surface.h"
@@ -19,9 +21,7 @@ Calls draw(FakeSource& source, const char* prefix, SurfaceKind kind = SurfaceKin
            RecordingSurface* surfaceOut = nullptr) {
   RecordingSurface local;
   RecordingSurface& surface = surfaceOut ? *surfaceOut : local;
-  DrawOptions options;
-  options.kind = kind;
-  drawPage(surface, source, options);
+  testing::drawPage(surface, source, kind);
   return surface.callsOf(prefix);
 }
 
@@ -284,7 +284,7 @@ TEST(PageRenderer, PagesOutOfRangeDrawNothing) {
     FakeSource source({"A"});
     source.current = page;
     RecordingSurface surface;
-    drawPage(surface, source);
+    testing::drawPage(surface, source);
     EXPECT_TRUE(surface.calls.empty()) << page;
   }
 }
@@ -296,65 +296,60 @@ TEST(PageRenderer, RestoresTheFontSelectedBefore) {
   before.face = "Before";
   before.height = 99;
   surface.selectFont(before);
-  drawPage(surface, source);
+  testing::drawPage(surface, source);
   EXPECT_EQ(surface.currentFont(), before);
 }
 
-// A surface whose first text call starts a draw of another page, as a
-// message handled during a draw would.
+// A surface whose first text call draws another page, as a repaint
+// handled while a page prints would.
 class ReentrantSurface : public RecordingSurface {
  public:
   FakeSource* source = nullptr;
-  std::size_t nestedCalls = 0;
+  Calls nestedText;
   void textOut(int x, int y, std::string_view text) override {
     RecordingSurface::textOut(x, y, text);
-    if (source && source->current == 1) {
-      source->current = 2;
+    if (source) {
+      FakeSource* other = std::exchange(source, nullptr);
       RecordingSurface nested;
-      drawPage(nested, *source);
-      nestedCalls = nested.calls.size();
+      render::drawPage(nested, *other, 2, other->options());
+      nestedText = nested.callsOf("textOut");
     }
   }
 };
 
-TEST(PageRenderer, AnUnfinishedDrawKeepsItsPage) {
-  FakeSource source({"A"});
-  source.addPage({"B"});
+TEST(PageRenderer, ADrawInsideAnotherDrawsItsOwnPage) {
+  FakeSource source({"AB"});
+  source.addPage({"C"});
   ReentrantSurface surface;
   surface.source = &source;
-  drawPage(surface, source);
-  EXPECT_EQ(surface.nestedCalls, 0u);
-  EXPECT_EQ(source.current, 1);
-  // Once finished, the other page draws normally.
-  source.current = 2;
-  RecordingSurface later;
-  drawPage(later, source);
-  EXPECT_EQ(later.callsOf("textOut"), (Calls{"textOut 0 0 B"}));
+  testing::drawPage(surface, source);
+  EXPECT_EQ(surface.nestedText, (Calls{"textOut 0 0 C"}));
+  EXPECT_EQ(surface.callsOf("textOut"), (Calls{"textOut 0 0 A", "textOut 10 0 B"}));
 }
 
 TEST(PageRenderer, CompletesRuledLinesOncePerPage) {
   const std::string V = "\x86\x45", H = "\x86\x43";
   FakeSource source({" " + V, H + H + H, " " + V});
   source.form.LineConnect = 1;
-  drawPage(*std::make_unique<RecordingSurface>(), source);
+  testing::drawPage(*std::make_unique<RecordingSurface>(), source);
   EXPECT_TRUE(source.marks[0]);
   EXPECT_EQ(source.pages[0][1], H + "\x86\x80" + H);
   // A page already marked is not completed again.
   source.pages[0][1] = H + H + H;
-  drawPage(*std::make_unique<RecordingSurface>(), source);
+  testing::drawPage(*std::make_unique<RecordingSurface>(), source);
   EXPECT_EQ(source.pages[0][1], H + H + H);
 
   FakeSource off({" " + V, H + H + H, " " + V});
-  drawPage(*std::make_unique<RecordingSurface>(), off);
+  testing::drawPage(*std::make_unique<RecordingSurface>(), off);
   EXPECT_FALSE(off.marks[0]);
   EXPECT_EQ(off.pages[0][1], H + H + H);
 }
 
 TEST(PageRenderer, FontCacheServesRepeatedFonts) {
   FakeSource source({ESC + "!A" + ESC + "\"B" + ESC + "!C" + ESC + "\"D"});
-  drawPage(*std::make_unique<RecordingSurface>(), source);
+  testing::drawPage(*std::make_unique<RecordingSurface>(), source);
   EXPECT_EQ(source.fonts.created(), 2u);
-  drawPage(*std::make_unique<RecordingSurface>(), source);
+  testing::drawPage(*std::make_unique<RecordingSurface>(), source);
   EXPECT_EQ(source.fonts.created(), 2u);
 }
 

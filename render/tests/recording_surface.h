@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "render/surface.h"
+#include "text/cp932.h"
 
 namespace tabulon::render::testing {
 
@@ -53,7 +54,7 @@ class RecordingSurface : public ImageSurface {
     int halves = 0;
     for (std::size_t i = 0; i < text.size(); ++i) {
       const auto b = static_cast<unsigned char>(text[i]);
-      if (((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC)) && i + 1 < text.size()) {
+      if (text::cp932IsLeadByte(b) && i + 1 < text.size()) {
         halves += 2;
         ++i;
       } else {

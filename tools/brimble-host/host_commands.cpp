@@ -4,7 +4,7 @@
 #include <charconv>
 #include <cstdlib>
 
-#include "plugins/bind/text_cp932.h"
+#include "text/cp932.h"
 
 namespace brimble::host {
 namespace {
@@ -80,7 +80,7 @@ bool callFunction(const TableInfo& table, const std::string& function, const std
     }
     std::string bytes = arguments[i];
     if (!options.argumentsAreCp932) {
-      auto converted = utf8ToCp932(arguments[i]);
+      auto converted = tabulon::text::utf8ToCp932(arguments[i]);
       if (!converted) {
         error = where + " cannot be written in CP932: " + arguments[i];
         return false;
@@ -103,12 +103,12 @@ bool callFunction(const TableInfo& table, const std::string& function, const std
   switch (result.letter) {
     case 'L': out += "result: " + std::to_string(result.number) + "\n"; break;
     case 'D': out += "result: " + formatDouble(result.real) + "\n"; break;
-    case 'A': out += "result: " + cp932ToUtf8Lossy(result.text) + "\n"; break;
+    case 'A': out += "result: " + tabulon::text::cp932ToUtf8Lossy(result.text) + "\n"; break;
     default: out += "result: none\n"; break;
   }
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i].letter == 'A' && args[i].alpha != before[i].alpha) {
-      out += "arg " + std::to_string(i + 1) + ": " + cp932ToUtf8Lossy(args[i].textValue()) + "\n";
+      out += "arg " + std::to_string(i + 1) + ": " + tabulon::text::cp932ToUtf8Lossy(args[i].textValue()) + "\n";
     } else if (args[i].letter == 'L' && args[i].number != before[i].number) {
       out += "arg " + std::to_string(i + 1) + ": " + std::to_string(args[i].number) + "\n";
     }

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <cstdlib>
 
-#include "plugins/bind/text_cp932.h"
+#include "text/cp932.h"
 
 namespace brimble::host {
 namespace {
@@ -48,8 +48,8 @@ SharedOption takeSharedOption(const std::string& option, CallOptions& options, A
 }
 
 int answeringHook(void* context, const BrimbleUiEvent* event) {
-  const std::string text = cp932ToUtf8Lossy(event->text ? event->text : "");
-  const std::string caption = cp932ToUtf8Lossy(event->caption ? event->caption : "");
+  const std::string text = tabulon::text::cp932ToUtf8Lossy(event->text ? event->text : "");
+  const std::string caption = tabulon::text::cp932ToUtf8Lossy(event->caption ? event->caption : "");
   if (event->kind == BRIMBLE_UI_MESSAGE) {
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
   } else if (event->kind == BRIMBLE_UI_QUESTION) {

@@ -124,7 +124,7 @@ TEST_F(SettingsFiles, WindowsFilesImportUnchangedAndExportByteForByte) {
 
   list(d.get(), "Settings")->setCurrentRow(1);
   exportThroughDialog(d.get(), ExportKind::Selected);
-  EXPECT_EQ(readFile(file(document::cp932ToUtf8(sj("請求書.TXT")) + ".ini")), windowsSection());
+  EXPECT_EQ(readFile(file(text::cp932ToUtf8Lossy(sj("請求書.TXT")) + ".ini")), windowsSection());
 }
 
 TEST_F(SettingsFiles, ExportOfAllWritesUnsavedEditsAndKeepsThemOnScreen) {

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "document/cp932.h"
+#include "text/cp932.h"
 #include "document/profile.h"
 #include "platform/qt/message_box.h"
 #include "ui/form_settings_services.h"
@@ -22,7 +22,7 @@
 namespace tabulon::ui::testing {
 
 // UTF-8 text as the CP932 bytes the profile holds.
-inline std::string sj(std::string_view utf8) { return document::utf8ToCp932(utf8).value(); }
+inline std::string sj(std::string_view utf8) { return text::utf8ToCp932(utf8).value(); }
 
 inline std::string readFile(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

@@ -14,7 +14,7 @@
 #include "plugins/bind/bind_client.h"
 #include "plugins/bind/host_ui.h"
 #include "plugins/bind/host_ui_hook.h"
-#include "plugins/bind/text_cp932.h"
+#include "text/cp932.h"
 
 namespace brimble::testing {
 
@@ -68,8 +68,8 @@ class UiRecorder {
     auto* self = static_cast<UiRecorder*>(context);
     UiEvent e;
     e.kind = raw->kind;
-    e.text = cp932ToUtf8Lossy(raw->text ? raw->text : "");
-    e.caption = cp932ToUtf8Lossy(raw->caption ? raw->caption : "");
+    e.text = tabulon::text::cp932ToUtf8Lossy(raw->text ? raw->text : "");
+    e.caption = tabulon::text::cp932ToUtf8Lossy(raw->caption ? raw->caption : "");
     e.icon = static_cast<Icon>(raw->icon);
     e.buttons = static_cast<Buttons>(raw->buttons);
     e.defaultAnswer = static_cast<Answer>(raw->defaultAnswer);

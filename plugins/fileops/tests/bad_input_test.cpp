@@ -74,7 +74,7 @@ TEST_F(BadInputTest, OverlongPatternsAndItemsAreHarmless) {
 TEST_F(BadInputTest, InvalidCp932SelectsNothing) {
   write("d/a.txt", "A");
   // 0x81 0x20 is no CP932 character; neither is a lone lead byte at the end.
-  const std::string dir = brimble::utf8ToCp932(at("d/")).value();
+  const std::string dir = tabulon::text::utf8ToCp932(at("d/")).value();
   EXPECT_EQ(callRaw("IOExstEx", {dir + "\x81\x20*", "/NM"}).number, 0);
   EXPECT_EQ(callRaw("IOExstEx", {dir + "*\x81", "/NM"}).number, 0);
   EXPECT_EQ(callRaw("IOCopyEx", {dir + "a.txt", dir + "\x81\x20*.*", "/NM /IE"}).number, 0);

@@ -18,7 +18,7 @@
 
 #include "plugins/bind/bind_client.h"
 #include "plugins/bind/testing/ui_recorder.h"
-#include "plugins/bind/text_cp932.h"
+#include "text/cp932.h"
 
 namespace filwright::testing {
 
@@ -72,7 +72,7 @@ class FilwrightTest : public ::testing::Test {
   // Calls an entry with UTF-8 text arguments (converted to CP932).
   brimble::CallResult call(const std::string& entry, const std::vector<std::string>& utf8Args) {
     std::vector<std::string> bytes;
-    for (const std::string& a : utf8Args) bytes.push_back(brimble::utf8ToCp932(a).value());
+    for (const std::string& a : utf8Args) bytes.push_back(tabulon::text::utf8ToCp932(a).value());
     return callRaw(entry, bytes);
   }
   // Calls an entry with CP932 bytes as they are.
@@ -108,7 +108,7 @@ class FilwrightTest : public ::testing::Test {
       EXPECT_TRUE(stamp[4] == '/' && stamp[7] == '/' && stamp[10] == ' ' && stamp[13] == ':' && stamp[16] == ':' &&
                   stamp.substr(19) == " - ")
           << line;
-      out.push_back(brimble::cp932ToUtf8Lossy(line.substr(22)));
+      out.push_back(tabulon::text::cp932ToUtf8Lossy(line.substr(22)));
       start = end + 2;
     }
     return out;

@@ -1,15 +1,14 @@
 // Path splitting, target-name derivation and wildcard matching on CP932 text.
 #include <gtest/gtest.h>
 
-#include "plugins/bind/text_cp932.h"
-#include "plugins/fileops/cp932_text.h"
 #include "plugins/fileops/path_split.h"
 #include "plugins/fileops/wildcard.h"
+#include "text/cp932.h"
 
 namespace filwright {
 namespace {
 
-std::string sjis(const char* utf8) { return brimble::utf8ToCp932(utf8).value(); }
+std::string sjis(const char* utf8) { return tabulon::text::utf8ToCp932(utf8).value(); }
 
 TEST(DeriveName, FollowsThePatternCharacterByCharacter) {
   struct Case {
@@ -96,16 +95,6 @@ TEST(Wildcard, MatchesAsTheHostFileSystemDoes) {
   EXPECT_TRUE(matchesPattern(sjis("売上表.txt"), sjis("売上?.*")));
   EXPECT_FALSE(matchesPattern(sjis("売上表.txt"), sjis("売上??.*")));
   EXPECT_TRUE(matchesPattern(std::string(200, 'a'), std::string(5000, '*') + "a"));
-}
-
-TEST(Cp932Text, SearchesStepOverDoubleByteCharacters) {
-  const std::string s = sjis("表.ソ");  // 表 = 95 5C, ソ = 83 5C
-  EXPECT_EQ(findLast(s, '\\'), std::string::npos);
-  EXPECT_EQ(findLast(s, '.'), 2u);
-  EXPECT_EQ(replaceChar(s, '\\', '/'), s);
-  EXPECT_TRUE(equalsIgnoreCase("Abc" + s, "aBC" + s));
-  EXPECT_TRUE(startsWithIgnoreCase("TMP001.dat", "tmp"));
-  EXPECT_EQ(headBytes(sjis("あいう"), 3), sjis("あ"));
 }
 
 }  // namespace

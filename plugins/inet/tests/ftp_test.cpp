@@ -261,6 +261,15 @@ TEST_F(Ftp, HostileListingNamesNeverLeaveTheLocalDirectory) {
   EXPECT_FALSE(exists("/tmp/absolute.txt"));
 }
 
+TEST_F(Ftp, ItemsNamingAParentNeverLeaveTheLocalDirectory) {
+  serverFile("pub/a.txt", "alpha");
+  for (const char* files : {"pub/../", "pub/..", "pub\\..\\", "./"}) {
+    EXPECT_EQ(get(files), 4) << files;
+    EXPECT_EQ(treeOf(local_), Tree{}) << files;
+    EXPECT_EQ(treeOf(dir_.path()), (Tree{"commands.txt", "local/", "root/", "root/pub/", "root/pub/a.txt"})) << files;
+  }
+}
+
 TEST_F(Ftp, ServersWithoutMlsdAreListedWithList) {
   startServer({"--no-mlsd"});
   serverFile("pub/a.txt", "alpha");

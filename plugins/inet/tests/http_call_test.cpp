@@ -198,6 +198,31 @@ TEST_F(HttpCall, FailuresLeaveTheTextOutUnchanged) {
   EXPECT_EQ(r.text, "untouched");
 }
 
+TEST_F(HttpCall, SaveNameStaysInsideTheLocalDirectory) {
+  // Whatever the URL's last segment holds, the response lands in the local
+  // directory under one name, or nowhere.
+  struct Case {
+    std::string path;
+    int32_t result;
+    std::vector<std::string> tree;  // below the test directory
+  };
+  const std::vector<Case> cases = {
+      {"/toother/..\\..\\escape.bin", 1, {"a/", "a/b/", "a/b/escape.bin"}},
+      {"/size/10/\\abs\\root.bin", 1, {"a/", "a/b/", "a/b/root.bin"}},
+      {"/size/2500/..\\..\\", 1, {"a/", "a/b/", "a/b/default.htm"}},
+      {"/size/10/..", 0, {}},
+      {"/size/10/bad\x01name.bin", -12, {}},
+      {"/size/10/\x95\\.bin", 1, {"a/", "a/b/", "a/b/\xe8\xa1\xa8.bin"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    TempDir dir;
+    const auto r = netora_.http(base_ + c.path, "", "", dir / "a/b/");
+    EXPECT_EQ(r.result, c.result);
+    EXPECT_EQ(treeOf(dir.path()), c.tree);
+  }
+}
+
 TEST_F(HttpCall, BadUrlsAndLocalPaths) {
   EXPECT_EQ(netora_.http("http:///path", "", "", "").result, -2);
   EXPECT_EQ(netora_.http("", "", "", "").result, -2);

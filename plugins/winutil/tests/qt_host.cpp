@@ -10,7 +10,7 @@
 #include <memory>
 #include <stdexcept>
 
-#include "plugins/bind/text_cp932.h"
+#include "text/cp932.h"
 
 namespace winutil::testing {
 
@@ -46,7 +46,7 @@ int32_t call(const brimble::PluginLibrary& library, const char* entry, const std
       host.push_back(brimble::HostArgument::integer(*n));
     } else {
       const std::string& s = std::get<std::string>(a);
-      host.push_back(brimble::HostArgument::text(brimble::utf8ToCp932(s).value_or(s), 4096));
+      host.push_back(brimble::HostArgument::text(tabulon::text::utf8ToCp932(s).value_or(s), 4096));
     }
   }
   auto result = brimble::callEntry(*info, host);

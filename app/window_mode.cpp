@@ -1,0 +1,65 @@
+#include "app/window_mode.h"
+
+#include <QApplication>
+
+#include "app/tabulon_app.h"
+#include "document/settings_scope.h"
+#include "platform/qt/active_window.h"
+#include "ui/command_ids.h"
+#include "ui/file_list_dialog.h"
+#include "ui/main_frame.h"
+#include "ui/print_commands.h"
+
+namespace tabulon::app {
+
+namespace {
+
+// Browse mode shows the document's pages in the full-screen preview.
+void startBrowsing(ui::MainFrame& frame) { frame.sendCommand(ui::kCmdBrowseMode); }
+
+int runFrame(const StartupOptions& options, CTabulonApp& app, ui::MainFrame& frame) {
+  frame.restoreBarLayout();
+  if (app.topmost) frame.setTopmost(true);
+  switch (options.runMode) {
+    case RunMode::Nothing:
+    case RunMode::Print:
+      break;
+    case RunMode::Open:
+      if (frame.openDocument(options.fileName) == nullptr) return kExitFailed;
+      break;
+    case RunMode::Browse:
+      if (frame.openDocument(options.fileName) == nullptr) return kExitFailed;
+      frame.setBrowseMode(true);
+      frame.show();
+      startBrowsing(frame);
+      break;
+    case RunMode::List: {
+      const std::optional<std::string> path =
+          ui::chooseFromFileList(app.profile(), document::settingsScope().base, nullptr);
+      if (!path) return kExitOk;
+      if (frame.openDocument(*path) == nullptr) return kExitFailed;
+      frame.show();
+      startBrowsing(frame);
+      break;
+    }
+  }
+  frame.show();
+  return QApplication::exec() == 0 ? kExitOk : kExitFailed;
+}
+
+}  // namespace
+
+int runWindowMode(const StartupOptions& options, CTabulonApp& app) {
+  const platform::WindowHandle starter = platform::activeWindow();
+  int status = kExitOk;
+  {
+    ui::MainFrame frame(app.profile(), app.documentEnvironment());
+    const ui::PrintSettings printing{app.printToFile, app.printOutputFile, app.showPrintProgress};
+    ui::PrintCommands printCommands(frame, app.runModeBarKind, printing, app.printers());
+    status = runFrame(options, app, frame);
+  }
+  platform::activateWindow(starter);
+  return status;
+}
+
+}  // namespace tabulon::app

@@ -1,0 +1,227 @@
+// Conversion between CP932 and UTF-8: decoding through tables filled once
+// from iconv, encoding through one iconv converter per thread.
+#include "text/cp932.h"
+
+#include <iconv.h>
+
+#include <cerrno>
+#include <memory>
+
+namespace tabulon::text {
+namespace {
+
+// One converter per direction and thread; iconv_open is not cheap.
+class Converter {
+ public:
+  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+  ~Converter() {
+    if (valid()) iconv_close(cd_);
+  }
+  Converter(const Converter&) = delete;
+  Converter& operator=(const Converter&) = delete;
+  bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
+
+  // Converts as much of *in as possible, appending to out. Returns 0 when
+  // everything was converted, else the errno of the stop (EILSEQ, EINVAL).
+  int convert(std::string_view* in, std::string* out) {
+    char buffer[1024];
+    while (!in->empty()) {
+      char* src = const_cast<char*>(in->data());
+      std::size_t srcLeft = in->size();
+      char* dst = buffer;
+      std::size_t dstLeft = sizeof buffer;
+      std::size_t r = iconv(cd_, &src, &srcLeft, &dst, &dstLeft);
+      int err = r == static_cast<std::size_t>(-1) ? errno : 0;
+      out->append(buffer, static_cast<std::size_t>(dst - buffer));
+      in->remove_prefix(in->size() - srcLeft);
+      if (err == E2BIG) continue;
+      if (err != 0) return err;
+    }
+    return 0;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+Converter& encoder() {
+  thread_local Converter c("CP932", "UTF-8");
+  return c;
+}
+
+// Length of the UTF-8 sequence starting with b, 1 for a stray byte.
+std::size_t utf8SequenceLength(std::string_view s) {
+  const auto b = static_cast<unsigned char>(s[0]);
+  std::size_t n = b < 0xC0 ? 1 : b < 0xE0 ? 2 : b < 0xF0 ? 3 : 4;
+  if (n > s.size()) return 1;
+  for (std::size_t i = 1; i < n; ++i)
+    if ((static_cast<unsigned char>(s[i]) & 0xC0) != 0x80) return 1;
+  return n;
+}
+
+std::string encode(std::string_view utf8, char replacement, bool* lossy) {
+  std::string out;
+  out.reserve(utf8.size());
+  Converter& c = encoder();
+  if (!c.valid()) {
+    *lossy = true;
+    return out;
+  }
+  c.reset();
+  while (!utf8.empty()) {
+    if (c.convert(&utf8, &out) == 0) break;
+    *lossy = true;
+    out.push_back(replacement);
+    utf8.remove_prefix(utf8SequenceLength(utf8));
+    c.reset();
+  }
+  return out;
+}
+
+}  // namespace
+
+namespace {
+
+// Decoding table built once from iconv's CP932 converter: the code point of
+// every single byte and of every lead/trail pair, 0 where iconv refuses the
+// bytes. Looking characters up here is several times faster than calling
+// iconv on each line and gives exactly its result.
+struct DecodeTable {
+  char32_t single[256] = {};
+  char32_t pair[256][256] = {};
+  bool ready = false;
+
+  DecodeTable() {
+    Converter c("UTF-32LE", "CP932");
+    if (!c.valid()) return;
+    auto decodeOne = [&](std::string_view bytes) -> char32_t {
+      c.reset();
+      std::string out;
+      std::string_view in = bytes;
+      if (c.convert(&in, &out) != 0 || out.size() != 4) return 0;
+      return static_cast<char32_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8 |
+                                   static_cast<unsigned char>(out[2]) << 16 |
+                                   static_cast<unsigned char>(out[3]) << 24);
+    };
+    for (int b = 0; b < 256; ++b) {
+      const char byte = static_cast<char>(b);
+      if (b == 0) continue;  // NUL decodes to itself; 0 marks "refused" below
+      if (!cp932IsLeadByte(static_cast<unsigned char>(b))) single[b] = decodeOne(std::string_view(&byte, 1));
+    }
+    for (int lead = 0x81; lead <= 0xFC; ++lead) {
+      if (!cp932IsLeadByte(static_cast<unsigned char>(lead))) continue;
+      for (int trail = 0x40; trail <= 0xFC; ++trail) {
+        if (!cp932IsTrailByte(static_cast<unsigned char>(trail))) continue;
+        const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
+        pair[lead][trail] = decodeOne(std::string_view(bytes, 2));
+      }
+    }
+    ready = true;
+  }
+};
+
+const DecodeTable& decodeTable() {
+  static const DecodeTable table;
+  return table;
+}
+
+void appendUtf8(std::string& out, char32_t cp) {
+  if (cp < 0x80) {
+    out.push_back(static_cast<char>(cp));
+  } else if (cp < 0x800) {
+    out.push_back(static_cast<char>(0xC0 | (cp >> 6)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else if (cp < 0x10000) {
+    out.push_back(static_cast<char>(0xE0 | (cp >> 12)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  } else {
+    out.push_back(static_cast<char>(0xF0 | (cp >> 18)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 12) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | ((cp >> 6) & 0x3F)));
+    out.push_back(static_cast<char>(0x80 | (cp & 0x3F)));
+  }
+}
+
+}  // namespace
+
+char32_t cp932DecodeByte(unsigned char b) {
+  const DecodeTable& table = decodeTable();
+  if (!table.ready) return b < 0x80 ? b : 0;
+  return table.single[b];
+}
+
+char32_t cp932DecodePair(unsigned char lead, unsigned char trail) {
+  const DecodeTable& table = decodeTable();
+  return table.ready ? table.pair[lead][trail] : 0;
+}
+
+namespace {
+
+// The character at `pos`: its code point, the bytes it takes and whether
+// CP932 has it. A bad pair whose second byte is a non-ASCII trail byte
+// takes both bytes; otherwise a bad character takes only its first byte,
+// and the next one is read again.
+struct Decoded {
+  char32_t codePoint = 0;
+  std::size_t length = 1;
+  bool valid = false;
+};
+
+Decoded decodeAt(std::string_view s, std::size_t pos) {
+  const auto b = static_cast<unsigned char>(s[pos]);
+  if (b == 0) return {0, 1, true};
+  if (!cp932IsLeadByte(b)) {
+    const char32_t cp = cp932DecodeByte(b);
+    return {cp, 1, cp != 0};
+  }
+  const auto trail = pos + 1 < s.size() ? static_cast<unsigned char>(s[pos + 1]) : 0;
+  const char32_t cp = trail ? cp932DecodePair(b, trail) : 0;
+  if (cp) return {cp, 2, true};
+  return {0, static_cast<std::size_t>(trail >= 0x80 && cp932IsTrailByte(trail) ? 2 : 1), false};
+}
+
+}  // namespace
+
+std::optional<std::string> cp932ToUtf8(std::string_view cp932) {
+  std::string out;
+  out.reserve(cp932.size() * 3 / 2);
+  for (std::size_t i = 0; i < cp932.size();) {
+    const Decoded d = decodeAt(cp932, i);
+    if (!d.valid) return std::nullopt;
+    appendUtf8(out, d.codePoint);
+    i += d.length;
+  }
+  return out;
+}
+
+std::string cp932ToUtf8Lossy(std::string_view cp932) {
+  constexpr char32_t kReplacement = 0xFFFD;
+  std::string out;
+  out.reserve(cp932.size() * 3 / 2);
+  for (std::size_t i = 0; i < cp932.size();) {
+    const Decoded d = decodeAt(cp932, i);
+    appendUtf8(out, d.valid ? d.codePoint : kReplacement);
+    i += d.length;
+  }
+  return out;
+}
+
+std::optional<std::string> utf8ToCp932(std::string_view utf8) {
+  bool lossy = false;
+  std::string out = encode(utf8, '?', &lossy);
+  if (lossy) return std::nullopt;
+  return out;
+}
+
+std::string utf8ToCp932Lossy(std::string_view utf8, char replacement) {
+  bool lossy = false;
+  return encode(utf8, replacement, &lossy);
+}
+
+std::string utf8ToCp932OrUnchanged(std::string_view utf8) {
+  return utf8ToCp932(utf8).value_or(std::string(utf8));
+}
+
+}  // namespace tabulon::text

@@ -1,0 +1,94 @@
+#include "text/cp932.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace tabulon::text {
+namespace {
+
+TEST(Cp932, DecodesValidTextAndReplacesBadBytes) {
+  struct Case {
+    std::string in;
+    std::string out;
+  } cases[] = {
+      {"abc", "abc"},
+      {"\x83\x66\x83\x74\x83\x48\x83\x8B\x83\x67", "デフォルト"},
+      {"\xC3\xDE\xCC\xAB\xD9\xC4", "ﾃﾞﾌｫﾙﾄ"},
+      {"\x5C\x7E", "\\~"},
+      {"a\x80" "b", "a\uFFFDb"},     // no such byte
+      {"\x85\x41" "b", "\uFFFD" "Ab"},  // unmapped pair with an ASCII trail: the trail stays
+      {"\x85\x9F" "b", "\uFFFDb"},     // unmapped pair: one replacement
+      {"x\x82", "x\uFFFD"},            // lead byte at the end
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cp932ToUtf8Lossy(c.in), c.out) << c.in;
+}
+
+TEST(Cp932, ExactDecodingRefusesWhatDoesNotDecode) {
+  struct Case {
+    std::string in;
+    std::optional<std::string> out;
+  } cases[] = {
+      {"\x83\x66\x83\x74 ABC", "デフ ABC"},
+      {std::string("a\0b", 3), std::string("a\0b", 3)},
+      {"", ""},
+      {"a\x80" "b", std::nullopt},
+      {"\x85\x41", std::nullopt},
+      {"x\x82", std::nullopt},
+      {"\x82\x20", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(cp932ToUtf8(c.in), c.out) << c.in;
+}
+
+TEST(Cp932, EncodesAndRefusesWhatItCannot) {
+  EXPECT_EQ(utf8ToCp932("ＭＳ 明朝"), std::string("\x82\x6C\x82\x72\x20\x96\xBE\x92\xA9"));
+  EXPECT_EQ(utf8ToCp932("😀"), std::nullopt);
+  EXPECT_EQ(utf8ToCp932("a\xFF"), std::nullopt);
+  EXPECT_EQ(utf8ToCp932Lossy("a😀b\xFF" "c"), "a?b?c");
+}
+
+TEST(Cp932, TextsForTheHostAreCp932WhereTheyCanBe) {
+  EXPECT_EQ(utf8ToCp932OrUnchanged("\xE6\x97\xA5\xE6\x9C\xAC.txt"), "\x93\xfa\x96\x7b.txt");
+  EXPECT_EQ(utf8ToCp932OrUnchanged("plain"), "plain");
+  EXPECT_EQ(utf8ToCp932OrUnchanged(""), "");
+  // A character CP932 cannot hold, and bytes that are not UTF-8, stay as they were.
+  EXPECT_EQ(utf8ToCp932OrUnchanged("a\xF0\x9F\x98\x80" "b"), "a\xF0\x9F\x98\x80" "b");
+  EXPECT_EQ(utf8ToCp932OrUnchanged("\x93\xfa"), "\x93\xfa");
+  EXPECT_EQ(utf8ToCp932OrUnchanged(std::string("a\0b", 3)), std::string("a\0b", 3));
+}
+
+TEST(Cp932, CutsAndSearchesAtCharacterBoundaries) {
+  const std::string so = "\x83\x5C";  // "ソ": its trail byte is a backslash
+  const std::string s = "A" + so + "\\B";
+  EXPECT_EQ(cp932Find(s, '\\'), 3u);
+  EXPECT_EQ(cp932FindLast(s, '\\'), 3u);
+  EXPECT_EQ(cp932CutLength(s, 2), 1u);
+  EXPECT_EQ(cp932CutLength(s, 3), 3u);
+  EXPECT_EQ(cp932CutLength(s, 100), s.size());
+  EXPECT_EQ(cp932Truncate("\x82\xA0\x82", 3), "\x82\xA0\x82");  // a lone lead byte at the end counts as one
+}
+
+TEST(Cp932, SearchesStepOverDoubleByteCharacters) {
+  const std::string s = "\x95\x5C.\x83\x5C";  // "表.ソ": both trail bytes are backslashes
+  EXPECT_EQ(cp932FindLast(s, '\\'), std::string::npos);
+  EXPECT_EQ(cp932FindLast(s, '.'), 2u);
+  EXPECT_EQ(cp932ReplaceChar(s, '\\', '/'), s);
+  EXPECT_EQ(cp932ReplaceChar("a\\b\\", '\\', '/'), "a/b/");
+  EXPECT_TRUE(cp932EqualsIgnoreAsciiCase("Abc" + s, "aBC" + s));
+  EXPECT_TRUE(cp932StartsWithIgnoreAsciiCase("TMP001.dat", "tmp"));
+  EXPECT_FALSE(cp932StartsWithIgnoreAsciiCase("tm", "tmp"));
+  EXPECT_FALSE(cp932StartsWithIgnoreAsciiCase("\x83\x41", "\x83"));  // ends inside a character
+  EXPECT_EQ(cp932Truncate("\x82\xA0\x82\xA2\x82\xA4", 3), "\x82\xA0");
+}
+
+TEST(Cp932, FoldsOnlyAsciiLetters) {
+  // "ア" is 83 41: its trail byte is "A" and must not be folded.
+  EXPECT_EQ(cp932FoldAsciiCase("Config\\\x83\x41X"), "config\\\x83\x41x");
+  EXPECT_TRUE(cp932EqualsIgnoreAsciiCase("INVOICE.txt", "invoice.TXT"));
+  EXPECT_FALSE(cp932EqualsIgnoreAsciiCase("\x83\x41", "\x83\x61"));
+}
+
+}  // namespace
+}  // namespace tabulon::text
