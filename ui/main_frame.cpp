@@ -472,14 +472,28 @@ document::CTabulonDoc* MainFrame::openDocument(const std::string& path) {
   docs_[window] = std::move(doc);
   rebuildMenus();
   window->show();
-  // The window fills the area; it is not maximised, so its title stays
-  // its own and the frame's title is set here alone.
-  window->setGeometry(QRect(QPoint(0, 0), mdi_->viewport()->size()));
+  fillArea(window);
   mdi_->setActiveSubWindow(window);
   updateTitles();
   updateCommands();
   emit documentsChanged();
   return raw;
+}
+
+void MainFrame::fillArea(QMdiSubWindow* window) {
+  // The window fills the area; it is not maximised, so its title stays its
+  // own and the frame's title is set here alone.
+  window->setGeometry(QRect(QPoint(0, 0), mdi_->viewport()->size()));
+}
+
+void MainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Windows opened before the frame was first shown were sized for an
+  // area that had no size yet.
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    for (QMdiSubWindow* window : mdi_->subWindowList()) fillArea(window);
+  }
 }
 
 void MainFrame::subWindowGone(QMdiSubWindow* window) {
