@@ -127,13 +127,18 @@ TEST_F(ProgramOnDisplay, OpenReloadCloseExit) {
   EXPECT_TRUE(p->hasEntry("Settings", "PreviewToolBar"));
 }
 
-TEST_F(ProgramOnDisplay, NoArgumentsShowTheEmptyWindow) {
-  ASSERT_TRUE(launch({}));
-  const auto frame = session_.waitForWindow("^Tabulon$");
-  ASSERT_TRUE(frame) << program_.standardError();
-  ASSERT_TRUE(session_.activate(*frame));
-  EXPECT_FALSE(keyOpensAMenu(*frame, "alt+w"));
-  EXPECT_TRUE(keyOpensAMenu(*frame, "alt+v"));
+TEST_F(ProgramOnDisplay, NoArgumentsShowTheEmptyWindowTopmostWhenAsked) {
+  for (const bool topmost : {false, true}) {
+    ASSERT_TRUE(launch(topmost ? std::vector<std::string>{"-f"} : std::vector<std::string>{}));
+    const auto frame = session_.waitForWindow("^Tabulon$");
+    ASSERT_TRUE(frame) << program_.standardError();
+    ASSERT_TRUE(session_.activate(*frame));
+    EXPECT_FALSE(keyOpensAMenu(*frame, "alt+w"));
+    EXPECT_TRUE(keyOpensAMenu(*frame, "alt+v"));
+    const auto state = runCommand({"xprop", "-id", *frame, "_NET_WM_STATE"}, session_.environment());
+    EXPECT_EQ(state.output.find("_NET_WM_STATE_ABOVE") != std::string::npos, topmost) << state.output;
+    program_.kill();
+  }
 }
 
 TEST_F(ProgramOnDisplay, FileListOpensTheChosenFileOrEndsOnCancel) {
