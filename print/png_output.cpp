@@ -38,11 +38,7 @@ QImage compact(const QImage& page) {
 class PngOutput final : public PageOutput {
  public:
   PngOutput(std::string path, PageLayout layout, int dpi)
-      : layout_(std::move(layout)), dpi_(std::clamp(dpi, 1, 4800)) {
-    stem_ = path;
-    if (stem_.size() >= 4 && QString::fromStdString(stem_.substr(stem_.size() - 4)).compare(".png", Qt::CaseInsensitive) == 0)
-      stem_.resize(stem_.size() - 4);
-  }
+      : path_(std::move(path)), layout_(std::move(layout)), dpi_(std::clamp(dpi, 1, 4800)) {}
   ~PngOutput() override { abort(); }
 
   render::Surface* beginPage(int pageNumber, Status& status) override {
@@ -75,7 +71,7 @@ class PngOutput final : public PageOutput {
   Status endPage() override {
     surface_.reset();
     painter_.end();
-    const std::string target = stem_ + "-" + std::to_string(page_) + ".png";
+    const std::string target = pngPagePath(path_, page_);
     const std::string temporary = target + ".part";
     if (!compact(image_).save(QString::fromStdString(temporary), "PNG", kPngQuality)) {
       QFile::remove(QString::fromStdString(temporary));
@@ -106,7 +102,7 @@ class PngOutput final : public PageOutput {
   }
 
  private:
-  std::string stem_;
+  std::string path_;
   PageLayout layout_;
   int dpi_;
   QImage image_;
@@ -117,6 +113,13 @@ class PngOutput final : public PageOutput {
 };
 
 }  // namespace
+
+std::string pngPagePath(const std::string& path, int page) {
+  std::string stem = path;
+  if (stem.size() >= 4 && QString::fromStdString(stem.substr(stem.size() - 4)).compare(".png", Qt::CaseInsensitive) == 0)
+    stem.resize(stem.size() - 4);
+  return stem + "-" + std::to_string(page) + ".png";
+}
 
 std::unique_ptr<PageOutput> makePngOutput(std::string path, PageLayout layout, int dpi) {
   return std::make_unique<PngOutput>(std::move(path), std::move(layout), dpi);
