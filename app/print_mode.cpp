@@ -15,6 +15,7 @@ int runPrintMode(document::CTabulonDoc& doc, const StartupOptions& options, CTab
   print.toFile = app.printToFile;
   print.outputFile = app.printOutputFile;
   print.dpi = options.dpi;
+  print.jobs = options.jobs;
   // The printing-in-progress box with a display, the same progress on one
   // terminal line without one; -h shows neither.
   std::unique_ptr<print::JobMonitor> monitor;

@@ -25,7 +25,9 @@ struct PixelMetrics {
 
 class FontFace {
  public:
-  // The face in `file`, shared; null when the file cannot be read as a font.
+  // The face in `file`, shared and kept for the life of the process (so
+  // plain pointers to it stay valid); null when the file cannot be read
+  // as a font.
   static std::shared_ptr<const FontFace> open(const FaceFile& file);
   ~FontFace();
   FontFace(const FontFace&) = delete;

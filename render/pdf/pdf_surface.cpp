@@ -52,7 +52,7 @@ struct Vec {
 
 // One glyph of a run of text, placed in logical units (y upward).
 struct PlacedGlyph {
-  std::shared_ptr<const fonts::FontFace> face;
+  const fonts::FontFace* face = nullptr;  // faces live as long as the process
   uint32_t glyph = 0;
   char32_t c = 0;
   Vec origin;
@@ -210,12 +210,12 @@ struct PdfSurface::Impl {
   std::unordered_map<const fonts::FontFace*, int> faceIndex;
   std::unordered_set<uint64_t> glyphsSeen;
   int fontIndexOf(const PlacedGlyph& g) {
-    const uint64_t key = (reinterpret_cast<uintptr_t>(g.face.get()) << 20) ^ g.glyph;
-    auto known = faceIndex.find(g.face.get());
+    const uint64_t key = (reinterpret_cast<uintptr_t>(g.face) << 20) ^ g.glyph;
+    auto known = faceIndex.find(g.face);
     if (known != faceIndex.end() && !glyphsSeen.insert(key).second) return known->second;
     const int index = fonts.use(g.face, g.glyph, g.c);
     if (known == faceIndex.end()) {
-      faceIndex.emplace(g.face.get(), index);
+      faceIndex.emplace(g.face, index);
       glyphsSeen.insert(key);
       fontsUsed.push_back(index);
     }
@@ -404,7 +404,7 @@ const fonts::ScaledFace& faceOf(std::shared_ptr<const fonts::ScaledFace>& face, 
 // Each character's glyph (from a fallback face when the face lacks it)
 // and advance in unscaled pixels.
 struct ShapedText {
-  std::vector<std::shared_ptr<const fonts::FontFace>> faces;
+  std::vector<const fonts::FontFace*> faces;
   std::vector<uint32_t> glyphs;
   std::vector<double> advances;
   double width = 0;
@@ -412,12 +412,12 @@ struct ShapedText {
 ShapedText shape(const fonts::ScaledFace& sf, const std::u32string& text) {
   ShapedText s;
   for (const char32_t c : text) {
-    std::shared_ptr<const fonts::FontFace> face = sf.face;
+    const fonts::FontFace* face = sf.face.get();
     uint32_t g = face ? face->glyph(c) : 0;
     if (g == 0 && face && c >= 0x20) {
       if (auto other = fonts::FontFace::open(fonts::fallbackFaceFile(sf.family, c))) {
         if (const uint32_t og = other->glyph(c)) {
-          face = other;
+          face = other.get();
           g = og;
         }
       }
