@@ -107,7 +107,10 @@ int CTabulonApp::carryOut(const StartupOptions& options) {
   if (options.maxInput > 0) maxInput = options.maxInput;
   // Standard input is read once: only the modes that read the data once take "-".
   dashIsStandardInput = options.dumpPages || options.runMode == RunMode::Print;
-  if (options.importFlag) importSettings(options);
+  if (options.importFlag) {
+    importedFile = document::normalizePath(options.importFile, document::currentDirectory());
+    importSettings(options);
+  }
 
   if (options.dumpPages) {
     auto doc = openDocument(options.dumpFile);

@@ -61,6 +61,7 @@ class CTabulonApp {
   int32_t runModeBarKind = 1;  // 0 dialog bar, 1 toolbar, 2 nothing
   bool printToFile = false;
   std::string printOutputFile;  // UTF-8, absolute
+  std::string importedFile;     // UTF-8, absolute: the settings file of the import switch
   bool showPrintProgress = true;
   bool topmost = false;
   bool mainFrameReverseRotation = false;

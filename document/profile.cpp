@@ -226,7 +226,10 @@ std::unique_ptr<Profile> Profile::open(const std::string& path, std::string* err
     std::unique_ptr<Profile> none = failWith("cannot create the tables of");
     return none;
   }
-  return std::unique_ptr<Profile>(new Profile(db, path));
+  // SQLite knows the file by its absolute name, which stays right when the
+  // current directory changes.
+  const char* absolute = sqlite3_db_filename(db, "main");
+  return std::unique_ptr<Profile>(new Profile(db, absolute && *absolute ? absolute : path));
 }
 
 std::unique_ptr<Profile> Profile::openInMemory() {

@@ -89,6 +89,7 @@ class Profile {
   void snapshot(const std::function<void()>& body);
 
   const std::string& lastError() const { return lastError_; }
+  // The database file, absolute (":memory:" for a private one).
   const std::string& path() const { return path_; }
 
  private:

@@ -117,6 +117,7 @@ bool CTabulonDoc::readFile(std::string_view path) {
   }
   determinePrinter();
   releaseContents();
+  filesRead_ = {path_};
   if (!readData(*reader)) {
     releaseContents();
     return false;
@@ -325,9 +326,11 @@ bool CTabulonDoc::readData(LineReader& reader) {
         // files: a device or pipe named in the data might never end.
         auto reader = LineReader::openFile(file.path, nullptr, true);
         file.exists = reader != nullptr;
+        if (file.exists) filesRead_.push_back(file.path);
         it = insertedFiles.emplace(std::string(name), std::move(file)).first;
         return reader;
       }
+      filesRead_.push_back(file.path);
       it = insertedFiles.emplace(std::string(name), std::move(file)).first;
     }
     const InsertedFile& file = it->second;

@@ -113,6 +113,10 @@ class CTabulonDoc {
   // when the setting's printer is not installed. UTF-8.
   std::string title() const;
 
+  // The files the last load read (UTF-8): the data file, then every header,
+  // footer and included file that was found, each once.
+  const std::vector<std::string>& filesRead() const { return filesRead_; }
+
   // Pages, numbered from 1.
   int pageCount() const { return static_cast<int>(pages_.size()); }
   const std::vector<Page>& pages() const { return pages_; }
@@ -200,6 +204,7 @@ class CTabulonDoc {
   std::string error_;
   std::string path_;
   std::string folder_;
+  std::vector<std::string> filesRead_;
 
   std::vector<Page> pages_;
   int currentPage_ = 1;

@@ -4,6 +4,8 @@
 #include <QString>
 
 #include "document/printer_resolution.h"
+#include "print/output_clash.h"
+#include "print/page_range.h"
 #include "print/printer_job.h"
 #include "render/concurrent_source.h"
 #include "render/document_source.h"
@@ -26,6 +28,16 @@ OutputKind outputKindFor(bool toFile, const std::string& outputFile) {
 }
 
 namespace {
+
+// The files an output to a file writes: the file, or one PNG per page.
+std::vector<std::string> filesWritten(OutputKind kind, const DirectPrintOptions& options, int pageCount) {
+  if (kind != OutputKind::Png) return {options.outputFile};
+  std::vector<std::string> files;
+  if (const std::optional<PageSpan> span = directPrintPages(pageCount, options.pages)) {
+    for (int page = span->first; page <= span->last; ++page) files.push_back(pngPagePath(options.outputFile, page));
+  }
+  return files;
+}
 
 const platform::PrinterCatalogue& catalogueOrBuiltin(const platform::PrinterCatalogue* printers) {
   static const platform::StaticPrinterCatalogue builtin({}, {});
@@ -83,6 +95,16 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
                                 const platform::PrinterCatalogue* printers, std::string* note) {
   const OutputKind fileKind = outputKindFor(options.toFile, options.outputFile);
   std::string pdfBesideData;
+
+  if (fileKind != OutputKind::Printer) {
+    std::vector<std::string> inputs = doc.filesRead();
+    inputs.insert(inputs.end(), options.otherInputs.begin(), options.otherInputs.end());
+    if (const auto clash = outputThatIsAnInput(filesWritten(fileKind, options, doc.pageCount()), inputs)) {
+      PrintResult refused;
+      refused.status = Status::failure("the output " + *clash + " is one of its inputs; nothing was printed");
+      return refused;
+    }
+  }
 
   // The printer is set up when printing starts: after the before-program,
   // and not at all when the form's print program prints instead. It comes

@@ -39,6 +39,10 @@ struct DirectPrintOptions {
   std::string outputFile;
   int dpi = 300;  // PNG resolution
   int jobs = 0;   // threads drawing pages at once (--jobs); 0: one per core
+  // Files of the run besides the document's own (the profile, an import
+  // file): an output that is one of them, or one of the files the document
+  // read, fails the job before anything is written.
+  std::vector<std::string> otherInputs;
   WindowHooks window;
   // Told where the pages go and how far they are; may stop the job.
   JobMonitor* monitor = nullptr;

@@ -70,8 +70,11 @@ struct PageLayout {
 // A PDF file at `path`.
 std::unique_ptr<PageOutput> makePdfOutput(std::string path, PageLayout layout);
 
-// One PNG file per page, named <stem>-<page>.png where stem is `path`
-// without its ".png" ending, at `dpi` dots per inch.
+// One PNG file per page, named pngPagePath(path, page), at `dpi` dots per
+// inch.
 std::unique_ptr<PageOutput> makePngOutput(std::string path, PageLayout layout, int dpi);
+
+// <stem>-<page>.png, where stem is `path` without its ".png" ending (any case).
+std::string pngPagePath(const std::string& path, int page);
 
 }  // namespace tabulon::print

@@ -103,11 +103,7 @@ class PngDrawing final : public PageDrawing {
 class PngOutput final : public PageOutput {
  public:
   PngOutput(std::string path, PageLayout layout, int dpi)
-      : layout_(std::move(layout)), dpi_(std::clamp(dpi, 1, 4800)) {
-    stem_ = path;
-    if (stem_.size() >= 4 && QString::fromStdString(stem_.substr(stem_.size() - 4)).compare(".png", Qt::CaseInsensitive) == 0)
-      stem_.resize(stem_.size() - 4);
-  }
+      : path_(std::move(path)), layout_(std::move(layout)), dpi_(std::clamp(dpi, 1, 4800)) {}
   ~PngOutput() override { abort(); }
 
   render::Surface* beginPage(int pageNumber, Status& status) override {
@@ -136,13 +132,12 @@ class PngOutput final : public PageOutput {
       status = Status::failure("not enough memory for a page image");
       return nullptr;
     }
-    return std::make_unique<PngDrawing>(images_, std::move(image), g, dpi_,
-                                        stem_ + "-" + std::to_string(pageNumber) + ".png");
+    return std::make_unique<PngDrawing>(images_, std::move(image), g, dpi_, pngPagePath(path_, pageNumber));
   }
 
   Status addPage(std::unique_ptr<PageDrawing> page) override {
     const auto* drawing = dynamic_cast<const PngDrawing*>(page.get());
-    if (!drawing) return Status::failure("not a page of " + stem_ + ".png");
+    if (!drawing) return Status::failure("not a page of " + path_);
     written_.push_back({drawing->temporary(), drawing->target()});
     return Status::success();
   }
@@ -166,7 +161,7 @@ class PngOutput final : public PageOutput {
   }
 
  private:
-  std::string stem_;
+  std::string path_;
   PageLayout layout_;
   int dpi_;
   ImagePool images_;
@@ -175,6 +170,13 @@ class PngOutput final : public PageOutput {
 };
 
 }  // namespace
+
+std::string pngPagePath(const std::string& path, int page) {
+  std::string stem = path;
+  if (stem.size() >= 4 && QString::fromStdString(stem.substr(stem.size() - 4)).compare(".png", Qt::CaseInsensitive) == 0)
+    stem.resize(stem.size() - 4);
+  return stem + "-" + std::to_string(page) + ".png";
+}
 
 std::unique_ptr<PageOutput> makePngOutput(std::string path, PageLayout layout, int dpi) {
   return std::make_unique<PngOutput>(std::move(path), std::move(layout), dpi);

@@ -54,6 +54,23 @@ QString recentFileText(int n, const std::string& path) {
   return QStringLiteral("&%1 %2").arg(n + 1).arg(shown);
 }
 
+// The frame of one document window. The content (which refers to the
+// document) goes first, then the frame is told, before the area sees the
+// window leave and activates another one.
+class DocumentSubWindow : public QMdiSubWindow {
+ public:
+  explicit DocumentSubWindow(std::function<void(QMdiSubWindow*)> gone) : gone_(std::move(gone)) {}
+  ~DocumentSubWindow() override {
+    delete widget();
+    gone_(this);
+  }
+  DocumentSubWindow(const DocumentSubWindow&) = delete;
+  DocumentSubWindow& operator=(const DocumentSubWindow&) = delete;
+
+ private:
+  std::function<void(QMdiSubWindow*)> gone_;
+};
+
 }  // namespace
 
 MainFrame::MainFrame(document::Profile& profile, document::DocumentEnvironment environment, QWidget* parent)
@@ -86,10 +103,9 @@ MainFrame::MainFrame(document::Profile& profile, document::DocumentEnvironment e
 
 MainFrame::~MainFrame() {
   // The document windows go before their documents.
-  for (QMdiSubWindow* window : mdi_->subWindowList()) {
-    disconnect(window, nullptr, this, nullptr);
-    delete window;
-  }
+  destroying_ = true;
+  disconnect(mdi_, nullptr, this, nullptr);
+  for (QMdiSubWindow* window : mdi_->subWindowList()) delete window;
   docs_.clear();
 }
 
@@ -447,16 +463,16 @@ document::CTabulonDoc* MainFrame::openDocument(const std::string& path) {
   addToFileList(profile_, doc->path());
   recentFiles_ = addRecentFile(profile_, doc->path());
 
-  auto* content = new DocumentWindow(*doc);
-  QMdiSubWindow* window = mdi_->addSubWindow(content);
+  auto* window = new DocumentSubWindow([this](QMdiSubWindow* gone) { subWindowGone(gone); });
+  window->setWidget(new DocumentWindow(*doc));
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowIcon(commandIcon(kCmdFilePrintPreview));
-  connect(window, &QObject::destroyed, this, [this, window] { subWindowGone(window); });
+  mdi_->addSubWindow(window);
   document::CTabulonDoc* raw = doc.get();
   docs_[window] = std::move(doc);
   rebuildMenus();
   window->show();
-  window->showMaximized();
+  fillArea(window);
   mdi_->setActiveSubWindow(window);
   updateTitles();
   updateCommands();
@@ -464,7 +480,24 @@ document::CTabulonDoc* MainFrame::openDocument(const std::string& path) {
   return raw;
 }
 
+void MainFrame::fillArea(QMdiSubWindow* window) {
+  // The window fills the area; it is not maximised, so its title stays its
+  // own and the frame's title is set here alone.
+  window->setGeometry(QRect(QPoint(0, 0), mdi_->viewport()->size()));
+}
+
+void MainFrame::showEvent(QShowEvent* event) {
+  QMainWindow::showEvent(event);
+  // Windows opened before the frame was first shown were sized for an
+  // area that had no size yet.
+  if (!shownOnce_) {
+    shownOnce_ = true;
+    for (QMdiSubWindow* window : mdi_->subWindowList()) fillArea(window);
+  }
+}
+
 void MainFrame::subWindowGone(QMdiSubWindow* window) {
+  if (destroying_) return;
   docs_.erase(window);
   rebuildMenus();
   updateTitles();

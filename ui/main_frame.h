@@ -109,6 +109,7 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
 
  protected:
   void closeEvent(QCloseEvent* event) override;
+  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -121,6 +122,7 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
   void fillWindowMenu(QMenu* menu);
   void updateTitles();
   void subWindowGone(QMdiSubWindow* window);
+  void fillArea(QMdiSubWindow* window);
   void reloadActive();
   void openInEditor();
   void openHelp();
@@ -147,6 +149,8 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
   bool browseMode_ = false;
   bool documentMenus_ = false;
   bool menusBuilt_ = false;
+  bool destroying_ = false;
+  bool shownOnce_ = false;
 };
 
 }  // namespace tabulon::ui

@@ -151,6 +151,37 @@ TEST_F(EndToEnd, FailuresGiveNonZeroStatusAndNoOutput) {
   }
 }
 
+TEST_F(EndToEnd, OutputThatIsOneOfItsInputsIsRefused) {
+  // A form with a header, a footer and an included file, imported from a
+  // settings file into a private profile.
+  writeFile(dir_.file("FORMS.ini"), "[DATA.TXT]\r\nFormName=\r\nHeaderFile=HEAD.TXT\r\nFooterFile=FOOT.TXT\r\nLines=3\r\n"
+                                    "OpCode=$\r\n\r\n");
+  const std::vector<std::pair<std::string, std::string>> inputs = {
+      {"DATA.TXT", "1\r\n$INCLUDE=INC.TXT\r\n2\r\n"}, {"HEAD.TXT", "HEAD\r\n"},
+      {"FOOT.TXT", "FOOT\r\n"}, {"INC.TXT", "INC\r\n"}};
+  for (const auto& [name, bytes] : inputs) writeFile(dir_.file(name), bytes);
+  const auto print = [&](const std::string& output) {
+    return tabulon({"-@" + dir_.file("FORMS.ini"), "-p", "-h", "-e" + output, dir_.file("DATA.TXT")});
+  };
+  ASSERT_EQ(print(dir_.file("first.pdf")).exitCode, 0);  // makes the profile
+  const std::string profileBytes = readFile(dir_.file("profile.db"));
+  ASSERT_FALSE(profileBytes.empty());
+  // The same file under another name: a symbolic link, a hard link.
+  ASSERT_EQ(::symlink(dir_.file("DATA.TXT").c_str(), dir_.file("link.pdf").c_str()), 0);
+  ASSERT_EQ(::link(dir_.file("HEAD.TXT").c_str(), dir_.file("hard-1.png").c_str()), 0);
+
+  const std::vector<std::string> outputs = {"DATA.TXT", "HEAD.TXT", "FOOT.TXT", "INC.TXT", "FORMS.ini",
+                                            "profile.db", "profile.db-wal", "link.pdf", "hard.png"};
+  for (const std::string& output : outputs) {
+    const ProgramRun run = print(dir_.file(output));
+    EXPECT_NE(run.exitCode, 0) << output;
+    EXPECT_NE(run.err.find("is one of its inputs"), std::string::npos) << output << ": " << run.err;
+    for (const auto& [name, bytes] : inputs) EXPECT_TRUE(readFile(dir_.file(name)) == bytes) << output << " wrote " << name;
+  }
+  EXPECT_GT(pdfPageCount(dir_.file("first.pdf")), 0);
+  EXPECT_EQ(print(dir_.file("again.pdf")).exitCode, 0);  // the profile still opens
+}
+
 TEST_F(EndToEnd, PngPagesAtTheChosenResolution) {
   const ProgramRun run = printInvoice({"-p", "-e" + dir_.file("inv.png"), "--dpi", "50"});
   ASSERT_EQ(run.exitCode, 0) << run.err;

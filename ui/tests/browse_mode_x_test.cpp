@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "document/profile.h"
+#include "ui/file_list.h"
 #include "ui/tests/x_session.h"
 
 namespace tabulon::ui::testing {
@@ -31,6 +32,12 @@ double difference(const QImage& a, const QImage& b) {
   for (int y = 0; y < a.height(); ++y)
     for (int x = 0; x < a.width(); ++x) differing += a.pixel(x, y) != b.pixel(x, y);
   return static_cast<double>(differing) / (static_cast<double>(a.width()) * a.height());
+}
+
+// The preview's grey surround fills the screen's bottom corners.
+bool previewShown(const QImage& screen) {
+  const QRgb grey = qRgb(128, 128, 128);
+  return screen.pixel(2, screen.height() - 3) == grey && screen.pixel(screen.width() - 3, screen.height() - 3) == grey;
 }
 
 class BrowseMode : public ::testing::Test {
@@ -80,6 +87,7 @@ TEST_F(BrowseMode, ShowsThePagesFullScreenAndEscapeEndsTheProgram) {
   EXPECT_EQ(geometry->height, 1200);
 
   const QImage first = grab("first.png");
+  EXPECT_TRUE(previewShown(first));
   ASSERT_TRUE(session_.key("Next"));
   const QImage second = grab("second.png");
   EXPECT_GT(difference(first, second), 0.001) << "PageDown did not turn the page";
@@ -92,6 +100,34 @@ TEST_F(BrowseMode, ShowsThePagesFullScreenAndEscapeEndsTheProgram) {
   ASSERT_TRUE(status.has_value()) << "Escape did not end the program";
   EXPECT_EQ(*status, 0) << program.standardError();
   expectProfileUnchanged();
+}
+
+TEST_F(BrowseMode, EnterInTheFileListOpensThePreview) {
+  const std::string invoice = sourceDir() + "/examples/invoice/INVOICE.TXT";
+  {
+    auto profile = document::Profile::open(profilePath_);
+    ASSERT_TRUE(addToFileList(*profile, invoice).has_value());
+  }
+  ChildProcess program;
+  ASSERT_TRUE(session_.launch(program, {programPath(), "-o"}, {{"TABULON_PROFILE", profilePath_}}));
+  const auto list = session_.waitForWindow("^ファイルを選択して表示$");
+  ASSERT_TRUE(list.has_value()) << program.standardError();
+  ASSERT_TRUE(session_.activate(*list));
+  // The first row lies just below the list's header, at the dialog's
+  // top; a click selects it (OK without a selected row is Cancel).
+  const auto where = session_.geometry(*list);
+  ASSERT_TRUE(where.has_value());
+  XSession::settle();
+  ASSERT_TRUE(session_.click(where->x + 40, where->y + 17));
+  ASSERT_TRUE(session_.key("Return"));
+  const auto window = session_.waitForWindow("^Tabulon");
+  ASSERT_TRUE(window.has_value()) << program.standardError();
+  ASSERT_TRUE(session_.activate(*window));
+  EXPECT_TRUE(previewShown(grab("list.png")));
+  ASSERT_TRUE(session_.key("Escape"));
+  const auto status = program.wait(10s);
+  ASSERT_TRUE(status.has_value()) << "closing the preview did not end the program";
+  EXPECT_EQ(*status, 0) << program.standardError();
 }
 
 TEST_F(BrowseMode, ADocumentWithoutPagesStillOpensAndCloses) {
