@@ -33,6 +33,7 @@ int runPrintMode(document::CTabulonDoc& doc, const StartupOptions& options, CTab
     }
   }
   print.monitor = monitor.get();
+  if (app.verbose) print.describe = [&app](const std::string& line) { app.err() << "tabulon: " << line << "\n"; };
   std::string note;
   const print::PrintResult result = print::printDocumentDirect(doc, print, app.printers(), &note);
   if (!result.status.ok) {

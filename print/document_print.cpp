@@ -44,6 +44,21 @@ const platform::PrinterCatalogue& catalogueOrBuiltin(const platform::PrinterCata
   return printers ? *printers : builtin;
 }
 
+// "printer NAME, paper MEDIA (W x H mm), into FILE".
+std::string describeJob(const std::string& printer, OutputKind kind, const std::string& outputFile,
+                        const std::string& pdfBesideData, const PageLayout& layout) {
+  const auto mm = [](int32_t hundredthsInch) { return QString::number(hundredthsInch * 0.254, 'f', 1).toStdString(); };
+  std::string line = "printer " + (printer.empty() ? std::string(platform::kPdfPrinterName) : printer) + ", paper ";
+  line += layout.geometry.media.empty() ? std::string("of the form") : layout.geometry.media;
+  line += " (" + mm(layout.geometry.paperWidth) + " x " + mm(layout.geometry.paperHeight) + " mm)";
+  if (kind != OutputKind::Printer) {
+    line += ", into " + outputFile;
+  } else if (!pdfBesideData.empty()) {
+    line += ", into " + pdfBesideData;
+  }
+  return line;
+}
+
 }  // namespace
 
 document::ResolvedPrinter jobPrinter(const document::CTabulonDoc& doc, const platform::PrinterCatalogue* printers) {
@@ -128,6 +143,9 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
     const auto jobSettings = [&] {
       PrinterJobSettings settings = jobSettingsFromDevMode(printer.name, printer.deviceSettings);
       if (chosen && choice.copies > 0) settings.copies = choice.copies;
+      // Without a paper of the form's own the queue gets the paper the
+      // pages were laid out for, so the two cannot differ.
+      if (settings.media.empty()) settings.media = layout.geometry.media;
       return settings;
     };
 
@@ -144,6 +162,7 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
       pdfBesideData = (data.absolutePath() + "/" + data.completeBaseName() + ".pdf").toStdString();
     }
 
+    if (options.describe) options.describe(describeJob(printerName, kind, outputFile, pdfBesideData, layout));
     if (options.monitor) {
       JobTarget target;
       target.document = doc.title();

@@ -46,6 +46,8 @@ struct DirectPrintOptions {
   WindowHooks window;
   // Told where the pages go and how far they are; may stop the job.
   JobMonitor* monitor = nullptr;
+  // Told, when set, which printer and paper the job uses, as one line of text.
+  std::function<void(const std::string& line)> describe;
   // Set for an interactive print (the print command with its dialog): the
   // job is no direct print, and once the before-program has run this is
   // asked for the printer and pages; false ends the job. The -e output
