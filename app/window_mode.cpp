@@ -57,6 +57,9 @@ int runWindowMode(const StartupOptions& options, CTabulonApp& app) {
     const ui::PrintSettings printing{app.printToFile, app.printOutputFile, app.showPrintProgress};
     ui::PrintCommands printCommands(frame, app.runModeBarKind, printing, app.printers());
     status = runFrame(options, app, frame);
+    // A print from the window that could not be made was shown to the
+    // user; the program that started this one learns it from the status.
+    if (status == kExitOk && printCommands.lastOutcome() == ui::PrintOutcome::Failed) status = kExitFailed;
   }
   platform::activateWindow(starter);
   return status;
