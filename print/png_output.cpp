@@ -39,7 +39,7 @@ class PngOutput final : public PageOutput {
  public:
   PngOutput(std::string path, PageLayout layout, int dpi)
       : layout_(std::move(layout)), dpi_(std::clamp(dpi, 1, 4800)) {
-    stem_ = path;
+    stem_ = std::move(path);
     if (stem_.size() >= 4 && QString::fromStdString(stem_.substr(stem_.size() - 4)).compare(".png", Qt::CaseInsensitive) == 0)
       stem_.resize(stem_.size() - 4);
   }
