@@ -11,6 +11,7 @@
 #include <thread>
 #include <vector>
 
+#include "app/help_text.h"
 #include "app/startup_options.h"
 #include "app/tabulon_app.h"
 #include "app/window_mode.h"
@@ -45,7 +46,7 @@ int main(int argc, char** argv) {
   const tabulon::app::StartupOptions peek = tabulon::app::parseCommandLine(args);
   const bool printing = peek.runMode == tabulon::app::RunMode::Print;
   const bool windowless =
-      peek.dumpPages || (printing && (!peek.showPrintProgress || !tabulon::platform::displayAnswers()));
+      peek.help || peek.version || peek.dumpPages || (printing && (!peek.showPrintProgress || !tabulon::platform::displayAnswers()));
   const auto isSet = [](const char* name) {
     const char* value = std::getenv(name);
     return value != nullptr && *value != '\0';
@@ -59,6 +60,12 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QApplication qt(qtArgc, qtArgv);
+  // Help and version touch neither the settings nor the printers.
+  if (peek.help || peek.version) {
+    std::cout << (peek.help ? tabulon::app::helpText() : tabulon::app::versionText());
+    std::cout.flush();
+    return std::cout ? tabulon::app::kExitOk : tabulon::app::kExitFailed;
+  }
 
   tabulon::document::Profile& profile = tabulon::document::applicationProfile();
   if (!tabulon::document::applicationProfileError().empty()) {

@@ -2,6 +2,7 @@
 
 #include <sys/stat.h>
 
+#include <array>
 #include <climits>
 
 namespace tabulon::app {
@@ -31,9 +32,10 @@ bool existingFile(const std::string& path) {
   return ::stat(path.c_str(), &st) == 0;
 }
 
-// The switch text without its sign, or false for a file name.
+// The switch text without its sign, or false for a file name. "-" alone
+// is a file name: standard input.
 bool switchText(const std::string& arg, const FileExists& fileExists, std::string_view& text) {
-  if (arg.empty()) return false;
+  if (arg.empty() || arg == "-") return false;
   if (arg[0] == '-') {
     text = std::string_view(arg).substr(1);
     return true;
@@ -47,27 +49,173 @@ bool switchText(const std::string& arg, const FileExists& fileExists, std::strin
   return false;
 }
 
-// "--name VALUE" or "--name=VALUE"; true when `arg` is that option.
-bool longOption(const std::vector<std::string>& args, size_t& i, std::string_view name, std::string& value,
-                bool& missing) {
-  const std::string& arg = args[i];
-  if (arg.rfind(name, 0) != 0) return false;
-  if (arg.size() == name.size()) {
-    if (i + 1 < args.size()) {
-      value = args[++i];
-    } else {
-      missing = true;
-    }
-    return true;
+void setPrint(StartupOptions& o, std::string_view rest) {
+  o.runMode = RunMode::Print;
+  if (rest.empty()) {
+    o.printAll = true;
+    return;
   }
-  if (arg[name.size()] == '=') {
-    value = arg.substr(name.size() + 1);
+  const PageRange range = parsePageRange(rest);
+  o.printAll = false;
+  o.firstPage = range.first;
+  o.lastPage = range.last;
+}
+
+// In the order they are tested: a prefix switch would otherwise take an
+// exact one that begins with its letter.
+constexpr std::array kSwitches{
+    SwitchSpec{"v", false, "", "browse the pages full screen (browse mode)",
+               [](StartupOptions& o, std::string_view) { o.runMode = RunMode::Browse; }},
+    SwitchSpec{"p", true, "[RANGE]",
+               "print without showing a window: all pages, or RANGE as N, N,M, ,M or N, (to the last page)",
+               setPrint},
+    SwitchSpec{"o", false, "", "choose a file from the list of files opened before",
+               [](StartupOptions& o, std::string_view) { o.runMode = RunMode::List; }},
+    SwitchSpec{"f", false, "", "keep the main window above all other windows",
+               [](StartupOptions& o, std::string_view) { o.topmost = true; }},
+    SwitchSpec{"t0", false, "", "run mode shows no bar",
+               [](StartupOptions& o, std::string_view) { o.barKind = 2; }},
+    SwitchSpec{"t1", false, "", "run mode shows the dialog bar",
+               [](StartupOptions& o, std::string_view) { o.barKind = 0; }},
+    SwitchSpec{"t2", false, "", "run mode shows the toolbar",
+               [](StartupOptions& o, std::string_view) { o.barKind = 1; }},
+    SwitchSpec{"@", true, "FILE",
+               "import the settings file FILE; its file name becomes the settings base unless -! is given",
+               [](StartupOptions& o, std::string_view rest) {
+                 o.importFlag = true;
+                 o.importFile = std::string(rest);
+               }},
+    SwitchSpec{"!", true, "BASE", "look for form settings under BASE instead of \"Config\"",
+               [](StartupOptions& o, std::string_view rest) {
+                 o.baseFlag = true;
+                 o.baseName = std::string(rest);
+               }},
+    SwitchSpec{"r", false, "", "turn rotated characters the other way on the screen",
+               [](StartupOptions& o, std::string_view) { o.reverseRotation = true; }},
+    SwitchSpec{"c", true, "NAME", "format every file with the form setting NAME",
+               [](StartupOptions& o, std::string_view rest) {
+                 o.formFlag = true;
+                 o.formName = std::string(rest);
+               }},
+    SwitchSpec{"e", true, "FILE",
+               "print into FILE instead of the printer: FILE.pdf a PDF, FILE.png one PNG per page "
+               "(FILE-N.png), any other name the printer's PDF job",
+               [](StartupOptions& o, std::string_view rest) {
+                 o.outputFlag = true;
+                 o.outputFile = std::string(rest);
+               }},
+    SwitchSpec{"h", false, "", "do not show the printing progress",
+               [](StartupOptions& o, std::string_view) { o.showPrintProgress = false; }},
+};
+
+constexpr uint64_t kGiB = uint64_t{1} << 30;
+
+// A size in bytes with an optional K, M or G (binary) suffix; 0 when unreadable.
+uint64_t parseSize(std::string_view text) {
+  uint64_t value = 0;
+  size_t i = 0;
+  for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; ++i) {
+    if (value > (UINT64_MAX - 9) / 10) return 0;
+    value = value * 10 + static_cast<uint64_t>(text[i] - '0');
+  }
+  if (i == 0) return 0;
+  const std::string suffix = asciiLower(text.substr(i));
+  int shift = 0;
+  if (suffix == "k" || suffix == "kib") {
+    shift = 10;
+  } else if (suffix == "m" || suffix == "mib") {
+    shift = 20;
+  } else if (suffix == "g" || suffix == "gib") {
+    shift = 30;
+  } else if (!suffix.empty()) {
+    return 0;
+  }
+  if (value > (UINT64_MAX >> shift)) return 0;
+  return value << shift;
+}
+
+constexpr std::array kLongOptions{
+    LongOptionSpec{"--dump-pages", "FILE",
+                   "print the pages of FILE as JSON on standard output (after -!, -c and -@)",
+                   [](StartupOptions& o, const std::string& value) -> std::string {
+                     o.dumpPages = true;
+                     o.dumpFile = value;
+                     return {};
+                   }},
+    LongOptionSpec{"--dpi", "N", "resolution of PNG output, 1 to 4800 (default 300)",
+                   [](StartupOptions& o, const std::string& value) -> std::string {
+                     const int32_t dpi = leadingDigits(value);
+                     if (dpi <= 0 || dpi > 4800) return "--dpi needs a resolution from 1 to 4800";
+                     o.dpi = dpi;
+                     return {};
+                   }},
+    LongOptionSpec{"--jobs", "N",
+                   "draw at most N pages at once when printing (default: one per processor core)",
+                   [](StartupOptions& o, const std::string& value) -> std::string {
+                     const int32_t jobs = leadingDigits(value);
+                     if (jobs <= 0 || jobs > 1024) return "--jobs needs a number of threads from 1 to 1024";
+                     o.jobs = jobs;
+                     return {};
+                   }},
+    LongOptionSpec{"--max-input", "SIZE",
+                   "read at most SIZE bytes (K, M, G suffixes) of data from a pipe or standard input "
+                   "(default 2G); more is refused",
+                   [](StartupOptions& o, const std::string& value) -> std::string {
+                     const uint64_t size = parseSize(value);
+                     if (size == 0) return "--max-input needs a size in bytes, such as 65536, 512K or 2G";
+                     o.maxInput = size;
+                     return {};
+                   }},
+    LongOptionSpec{"--verbose", "", "say on standard error which printer and paper a print used",
+                   [](StartupOptions& o, const std::string&) -> std::string {
+                     o.verbose = true;
+                     return {};
+                   }},
+    LongOptionSpec{"--help", "", "show this help and end",
+                   [](StartupOptions& o, const std::string&) -> std::string {
+                     o.help = true;
+                     return {};
+                   }},
+    LongOptionSpec{"--version", "", "show the version and end",
+                   [](StartupOptions& o, const std::string&) -> std::string {
+                     o.version = true;
+                     return {};
+                   }},
+};
+
+// Reads one long option at args[i] (moving i past its value); false when
+// the argument is no option of the table.
+bool takeLongOption(const std::vector<std::string>& args, size_t& i, StartupOptions& o) {
+  const std::string& arg = args[i];
+  for (const LongOptionSpec& spec : kLongOptions) {
+    if (arg.rfind(spec.name, 0) != 0) continue;
+    const bool exact = arg.size() == spec.name.size();
+    if (!exact && arg[spec.name.size()] != '=') continue;
+    std::string value;
+    if (!spec.argument.empty()) {
+      if (!exact) {
+        value = arg.substr(spec.name.size() + 1);
+      } else if (i + 1 < args.size()) {
+        value = args[++i];
+      } else {
+        o.problems.push_back(std::string(spec.name) + " needs " + std::string(spec.argument));
+        return true;
+      }
+    } else if (!exact) {
+      o.problems.push_back(std::string(spec.name) + " takes no value");
+      return true;
+    }
+    if (std::string problem = spec.apply(o, value); !problem.empty()) o.problems.push_back(std::move(problem));
     return true;
   }
   return false;
 }
 
 }  // namespace
+
+std::span<const SwitchSpec> switchTable() { return kSwitches; }
+std::span<const LongOptionSpec> longOptionTable() { return kLongOptions; }
+uint64_t defaultMaxInput() { return 2 * kGiB; }
 
 PageRange parsePageRange(std::string_view text) {
   const size_t comma = text.find(',');
@@ -79,30 +227,12 @@ PageRange parsePageRange(std::string_view text) {
 
 StartupOptions parseCommandLine(const std::vector<std::string>& args, const FileExists& fileExists) {
   StartupOptions o;
+  o.maxInput = defaultMaxInput();
   for (size_t i = 0; i < args.size(); ++i) {
     const std::string& arg = args[i];
     if (arg.rfind("--", 0) == 0) {
-      std::string value;
-      bool missing = false;
-      if (longOption(args, i, "--dump-pages", value, missing)) {
-        if (missing) {
-          o.problems.push_back("--dump-pages needs the file to show");
-        } else {
-          o.dumpPages = true;
-          o.dumpFile = value;
-        }
-        continue;
-      }
-      if (longOption(args, i, "--dpi", value, missing)) {
-        const int32_t dpi = leadingDigits(value);
-        if (missing || dpi <= 0 || dpi > 4800) {
-          o.problems.push_back("--dpi needs a resolution from 1 to 4800");
-        } else {
-          o.dpi = dpi;
-        }
-        continue;
-      }
       // Any other "--" argument is an unknown switch: ignored.
+      takeLongOption(args, i, o);
       continue;
     }
     std::string_view text;
@@ -112,44 +242,11 @@ StartupOptions parseCommandLine(const std::vector<std::string>& args, const File
     }
     if (text.empty()) continue;
     const std::string lower = asciiLower(text);
-    if (lower == "v") {
-      o.runMode = RunMode::Browse;
-    } else if (lower[0] == 'p') {
-      o.runMode = RunMode::Print;
-      if (text.size() == 1) {
-        o.printAll = true;
-      } else {
-        const PageRange range = parsePageRange(text.substr(1));
-        o.printAll = false;
-        o.firstPage = range.first;
-        o.lastPage = range.last;
+    for (const SwitchSpec& spec : kSwitches) {
+      if (spec.takesRest ? lower.rfind(spec.name, 0) == 0 : lower == spec.name) {
+        spec.apply(o, text.substr(spec.name.size()));
+        break;
       }
-    } else if (lower == "o") {
-      o.runMode = RunMode::List;
-    } else if (lower == "f") {
-      o.topmost = true;
-    } else if (lower == "t0") {
-      o.barKind = 2;
-    } else if (lower == "t1") {
-      o.barKind = 0;
-    } else if (lower == "t2") {
-      o.barKind = 1;
-    } else if (text[0] == '@') {
-      o.importFlag = true;
-      o.importFile = std::string(text.substr(1));
-    } else if (text[0] == '!') {
-      o.baseFlag = true;
-      o.baseName = std::string(text.substr(1));
-    } else if (lower == "r") {
-      o.reverseRotation = true;
-    } else if (lower[0] == 'c') {
-      o.formFlag = true;
-      o.formName = std::string(text.substr(1));
-    } else if (lower[0] == 'e') {
-      o.outputFlag = true;
-      o.outputFile = std::string(text.substr(1));
-    } else if (lower == "h") {
-      o.showPrintProgress = false;
     }
     // Anything else is an unknown switch: ignored.
   }

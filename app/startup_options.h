@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -35,6 +36,11 @@ struct StartupOptions {
   bool dumpPages = false;
   std::string dumpFile;  // the file --dump-pages shows
   int32_t dpi = 300;     // resolution of PNG output
+  int32_t jobs = 0;      // threads drawing printed pages; 0: one per core
+  uint64_t maxInput = 0;  // bytes read at most from a pipe or standard input
+  bool verbose = false;   // say which printer and paper a print used
+  bool help = false;
+  bool version = false;
   std::vector<std::string> problems;  // long options used wrongly (UTF-8 messages)
 };
 
@@ -47,13 +53,39 @@ struct PageRange {
 };
 PageRange parsePageRange(std::string_view text);
 
+// One switch of the command line: its letters without the sign (lower
+// case), whether the rest of the argument is its value, and what it does.
+// The parser and the help are made from the same table.
+struct SwitchSpec {
+  std::string_view name;
+  bool takesRest;
+  std::string_view argument;  // the rest as the help shows it; "" for none
+  std::string_view help;
+  void (*apply)(StartupOptions& options, std::string_view rest);
+};
+std::span<const SwitchSpec> switchTable();
+
+// One "--" option: "--name VALUE" or "--name=VALUE" when it has an
+// argument. apply returns a message when the value cannot be used.
+struct LongOptionSpec {
+  std::string_view name;
+  std::string_view argument;  // "" for none
+  std::string_view help;
+  std::string (*apply)(StartupOptions& options, const std::string& value);
+};
+std::span<const LongOptionSpec> longOptionTable();
+
+// --max-input when it is not given.
+uint64_t defaultMaxInput();
+
 // Whether a path names an existing file (decides whether "/x" is a switch).
 using FileExists = std::function<bool(const std::string& path)>;
 
 // Reads the arguments (without the program name). "-" is the switch sign;
 // "/" is one only for an argument that has no further "/" and does not
-// name an existing file. Switches compare without regard to case; a later
-// run mode wins; only the first file name counts.
+// name an existing file; "-" alone is a file name (standard input).
+// Switches compare without regard to case; a later run mode wins; only
+// the first file name counts.
 StartupOptions parseCommandLine(const std::vector<std::string>& args, const FileExists& fileExists = {});
 
 }  // namespace tabulon::app

@@ -42,6 +42,8 @@ document::DocumentEnvironment CTabulonApp::documentEnvironment() {
   env.printers = printers_;
   env.scope = &document::settingsScope();
   env.reverseRotation = &mainFrameReverseRotation;
+  env.dashIsStandardInput = dashIsStandardInput;
+  env.maxStreamInput = maxInput;
   return env;
 }
 
@@ -101,7 +103,14 @@ int CTabulonApp::carryOut(const StartupOptions& options) {
                           : document::normalizePath(options.outputFile, document::currentDirectory());
   }
   showPrintProgress = options.showPrintProgress;
-  if (options.importFlag) importSettings(options);
+  verbose = options.verbose;
+  if (options.maxInput > 0) maxInput = options.maxInput;
+  // Standard input is read once: only the modes that read the data once take "-".
+  dashIsStandardInput = options.dumpPages || options.runMode == RunMode::Print;
+  if (options.importFlag) {
+    importedFile = document::normalizePath(options.importFile, document::currentDirectory());
+    importSettings(options);
+  }
 
   if (options.dumpPages) {
     auto doc = openDocument(options.dumpFile);

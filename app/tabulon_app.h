@@ -61,9 +61,13 @@ class CTabulonApp {
   int32_t runModeBarKind = 1;  // 0 dialog bar, 1 toolbar, 2 nothing
   bool printToFile = false;
   std::string printOutputFile;  // UTF-8, absolute
+  std::string importedFile;     // UTF-8, absolute: the settings file of the import switch
   bool showPrintProgress = true;
   bool topmost = false;
   bool mainFrameReverseRotation = false;
+  bool verbose = false;             // --verbose
+  uint64_t maxInput = uint64_t{2} << 30;  // --max-input
+  bool dashIsStandardInput = false;  // "-" reads standard input (print and dump modes)
   // Makes the printing-in-progress box; empty without a display (print
   // progress then goes to a terminal on the error stream, if there is one).
   std::function<std::unique_ptr<print::JobMonitor>()> makePrintProgressBox;

@@ -8,13 +8,13 @@
 #include "ui/command_ids.h"
 #include "ui/file_list_dialog.h"
 #include "ui/main_frame.h"
+#include "ui/print_commands.h"
 
 namespace tabulon::app {
 
 namespace {
 
-// Browse mode shows the document's pages in the full-screen preview;
-// until a preview handles the command the document stays in its window.
+// Browse mode shows the document's pages in the full-screen preview.
 void startBrowsing(ui::MainFrame& frame) { frame.sendCommand(ui::kCmdBrowseMode); }
 
 int runFrame(const StartupOptions& options, CTabulonApp& app, ui::MainFrame& frame) {
@@ -54,7 +54,12 @@ int runWindowMode(const StartupOptions& options, CTabulonApp& app) {
   int status = kExitOk;
   {
     ui::MainFrame frame(app.profile(), app.documentEnvironment());
+    const ui::PrintSettings printing{app.printToFile, app.printOutputFile, app.showPrintProgress};
+    ui::PrintCommands printCommands(frame, app.runModeBarKind, printing, app.printers());
     status = runFrame(options, app, frame);
+    // A print from the window that could not be made was shown to the
+    // user; the program that started this one learns it from the status.
+    if (status == kExitOk && printCommands.lastOutcome() == ui::PrintOutcome::Failed) status = kExitFailed;
   }
   platform::activateWindow(starter);
   return status;

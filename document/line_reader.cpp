@@ -37,15 +37,32 @@ std::unique_ptr<LineReader> LineReader::openFile(const std::string& path, int* e
     return nullptr;
   }
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || (regularOnly && !S_ISREG(st.st_mode))) {
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode) || S_ISCHR(st.st_mode) ||
+      (regularOnly && !S_ISREG(st.st_mode))) {
     ::close(fd);
-    if (error) *error = S_ISDIR(st.st_mode) ? EISDIR : EINVAL;
+    if (error) *error = S_ISDIR(st.st_mode) ? EISDIR : S_ISCHR(st.st_mode) ? ENODEV : EINVAL;
     return nullptr;
   }
+  return fromDescriptor(fd, st);
+}
+
+std::unique_ptr<LineReader> LineReader::openStandardInput(int* error) {
+  const int fd = ::fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    if (error) *error = fd < 0 ? errno : EISDIR;
+    if (fd >= 0) ::close(fd);
+    return nullptr;
+  }
+  return fromDescriptor(fd, st);
+}
+
+std::unique_ptr<LineReader> LineReader::fromDescriptor(int fd, const struct stat& st) {
   std::unique_ptr<LineReader> reader(new LineReader());
   reader->fd_ = fd;
+  reader->regular_ = S_ISREG(st.st_mode);
   size_t bufferSize = kMaxBuffer;
-  if (S_ISREG(st.st_mode)) {
+  if (reader->regular_) {
     reader->size_ = static_cast<uint64_t>(st.st_size);
     // Small files (headers, footers, includes) get a small buffer.
     if (reader->size_ + 1 < bufferSize) bufferSize = std::max<size_t>(kMinBuffer, reader->size_ + 1);
@@ -118,6 +135,12 @@ bool LineReader::fill() {
   for (;;) {
     const ssize_t n = ::read(fd_, buffer_.data(), buffer_.size());
     if (n > 0) {
+      consumed_ += static_cast<uint64_t>(n);
+      if (!regular_ && consumed_ > limit_) {
+        // Endless input (a pipe that never closes) stops here.
+        tooLarge_ = failed_ = eof_ = true;
+        return false;
+      }
       end_ = static_cast<size_t>(n);
       return true;
     }

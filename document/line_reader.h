@@ -8,6 +8,8 @@
 // the reader is asked for the next line; a line of any length is read.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -20,11 +22,13 @@ namespace tabulon::document {
 class LineReader {
  public:
   // Opens a file for reading (UTF-8 path). nullptr when it cannot be
-  // opened or is a directory; *error (errno) tells why. With
-  // `regularOnly` anything but a regular file (a device, a pipe, which may
-  // never end) is refused too, without waiting for a pipe's writer.
+  // opened, is a directory or a character device (which may never end);
+  // *error (errno) tells why. With `regularOnly` anything but a regular
+  // file (a pipe too) is refused, without waiting for a pipe's writer.
   static std::unique_ptr<LineReader> openFile(const std::string& path, int* error = nullptr,
                                               bool regularOnly = false);
+  // Reads standard input (a duplicate of descriptor 0).
+  static std::unique_ptr<LineReader> openStandardInput(int* error = nullptr);
   // Reads bytes that stay owned by the caller for the reader's life.
   static std::unique_ptr<LineReader> fromMemory(std::string_view bytes);
 
@@ -47,11 +51,16 @@ class LineReader {
   // overwritten, as by next().
   bool nextStartsWith(char byte);
   bool failed() const { return failed_; }
+  // Input that is not a regular file (a pipe, standard input) is read up
+  // to `bytes`; more fails the reader, and tooLarge() says so.
+  void setStreamLimit(uint64_t bytes) { limit_ = bytes; }
+  bool tooLarge() const { return tooLarge_; }
   // Length of the input in bytes (0 when it cannot be known).
   uint64_t size() const { return size_; }
 
  private:
   LineReader() = default;
+  static std::unique_ptr<LineReader> fromDescriptor(int fd, const struct stat& st);
   // Makes bytes available at pos_; false when the input is exhausted.
   bool fill();
 
@@ -64,6 +73,10 @@ class LineReader {
   bool eof_ = false;       // nothing more to read from fd_
   bool skipLf_ = false;    // the last line ended with a CR at the end of the buffer
   bool failed_ = false;
+  bool regular_ = false;   // fd_ is a regular file: no stream limit
+  bool tooLarge_ = false;
+  uint64_t limit_ = UINT64_MAX;
+  uint64_t consumed_ = 0;  // bytes read from fd_
   uint64_t size_ = 0;
   std::string spill_;      // a line that runs over the end of the buffer
 };

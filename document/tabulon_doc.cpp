@@ -38,6 +38,7 @@ std::string openErrorMessage(const std::string& path, int error) {
       message += path + " にアクセスできません。";
       break;
     case EISDIR:
+    case ENODEV:
       message += path + " はファイルではありません。";
       break;
     default:
@@ -87,7 +88,17 @@ CTabulonDoc::CTabulonDoc(DocumentEnvironment environment) : env_(environment) {
 
 CTabulonDoc::~CTabulonDoc() = default;
 
+bool CTabulonDoc::readsStandardInput(std::string_view path) const {
+  return env_.dashIsStandardInput && path == "-";
+}
+
 void CTabulonDoc::setPath(std::string_view path) {
+  if (readsStandardInput(path)) {
+    // Header, footer and included files resolve against the current directory.
+    path_ = "-";
+    folder_ = currentDirectory();
+    return;
+  }
   path_ = normalizePath(path, currentDirectory(), profileDriveLookup(*env_.profile));
   folder_ = parentFolder(path_);
 }
@@ -96,7 +107,9 @@ bool CTabulonDoc::readFile(std::string_view path) {
   error_.clear();
   setPath(path);
   int error = 0;
-  std::unique_ptr<LineReader> reader = LineReader::openFile(path_, &error);
+  std::unique_ptr<LineReader> reader =
+      readsStandardInput(path_) ? LineReader::openStandardInput(&error) : LineReader::openFile(path_, &error);
+  if (reader) reader->setStreamLimit(env_.maxStreamInput);
   if (!reader) {
     releaseContents();
     error_ = openErrorMessage(path_, error);
@@ -104,6 +117,7 @@ bool CTabulonDoc::readFile(std::string_view path) {
   }
   determinePrinter();
   releaseContents();
+  filesRead_ = {path_};
   if (!readData(*reader)) {
     releaseContents();
     return false;
@@ -312,9 +326,11 @@ bool CTabulonDoc::readData(LineReader& reader) {
         // files: a device or pipe named in the data might never end.
         auto reader = LineReader::openFile(file.path, nullptr, true);
         file.exists = reader != nullptr;
+        if (file.exists) filesRead_.push_back(file.path);
         it = insertedFiles.emplace(std::string(name), std::move(file)).first;
         return reader;
       }
+      filesRead_.push_back(file.path);
       it = insertedFiles.emplace(std::string(name), std::move(file)).first;
     }
     const InsertedFile& file = it->second;
@@ -324,8 +340,13 @@ bool CTabulonDoc::readData(LineReader& reader) {
   };
 
   pages_ = paginate(reader, input);
+  if (reader.tooLarge()) {
+    pages_.clear();
+    error_ = std::string(kOpenFailedMessage) + "\n" + path_ + " は " + std::to_string(env_.maxStreamInput) +
+             " バイトを超えています (--max-input)。";
+    return false;
+  }
   if (reader.failed()) {
-    error_ = std::string(kOpenFailedMessage) + "\n" + path_ + " の読み込み中にエラーが発生しました。";
     return false;
   }
   currentPage_ = 1;

@@ -45,6 +45,11 @@ struct DocumentEnvironment {
   // Make the data file's folder the current directory while reading, so
   // that relative names (bitmap files too) are found beside the data.
   bool changeDirectory = true;
+  // The path "-" reads the data from standard input (print and dump modes).
+  bool dashIsStandardInput = false;
+  // Data that is not a regular file (a pipe, standard input) is read up to
+  // this many bytes; more fails the open.
+  uint64_t maxStreamInput = uint64_t{2} << 30;
 };
 
 // A cache the renderer keeps with the document (fonts, bitmaps); emptied
@@ -102,9 +107,15 @@ class CTabulonDoc {
   // Path (normalised, UTF-8).
   const std::string& path() const { return path_; }
   void setPath(std::string_view path);
+  // Whether `path` stands for standard input ("-" where the environment allows it).
+  bool readsStandardInput(std::string_view path) const;
   // The form's name, else the file name; with the missing-printer note
   // when the setting's printer is not installed. UTF-8.
   std::string title() const;
+
+  // The files the last load read (UTF-8): the data file, then every header,
+  // footer and included file that was found, each once.
+  const std::vector<std::string>& filesRead() const { return filesRead_; }
 
   // Pages, numbered from 1.
   int pageCount() const { return static_cast<int>(pages_.size()); }
@@ -193,6 +204,7 @@ class CTabulonDoc {
   std::string error_;
   std::string path_;
   std::string folder_;
+  std::vector<std::string> filesRead_;
 
   std::vector<Page> pages_;
   int currentPage_ = 1;

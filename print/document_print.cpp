@@ -4,7 +4,10 @@
 #include <QString>
 
 #include "document/printer_resolution.h"
+#include "print/output_clash.h"
+#include "print/page_range.h"
 #include "print/printer_job.h"
+#include "render/concurrent_source.h"
 #include "render/document_source.h"
 
 namespace tabulon::print {
@@ -26,9 +29,34 @@ OutputKind outputKindFor(bool toFile, const std::string& outputFile) {
 
 namespace {
 
+// The files an output to a file writes: the file, or one PNG per page.
+std::vector<std::string> filesWritten(OutputKind kind, const DirectPrintOptions& options, int pageCount) {
+  if (kind != OutputKind::Png) return {options.outputFile};
+  std::vector<std::string> files;
+  if (const std::optional<PageSpan> span = directPrintPages(pageCount, options.pages)) {
+    for (int page = span->first; page <= span->last; ++page) files.push_back(pngPagePath(options.outputFile, page));
+  }
+  return files;
+}
+
 const platform::PrinterCatalogue& catalogueOrBuiltin(const platform::PrinterCatalogue* printers) {
   static const platform::StaticPrinterCatalogue builtin({}, {});
   return printers ? *printers : builtin;
+}
+
+// "printer NAME, paper MEDIA (W x H mm), into FILE".
+std::string describeJob(const std::string& printer, OutputKind kind, const std::string& outputFile,
+                        const std::string& pdfBesideData, const PageLayout& layout) {
+  const auto mm = [](int32_t hundredthsInch) { return QString::number(hundredthsInch * 0.254, 'f', 1).toStdString(); };
+  std::string line = "printer " + (printer.empty() ? std::string(platform::kPdfPrinterName) : printer) + ", paper ";
+  line += layout.geometry.media.empty() ? std::string("of the form") : layout.geometry.media;
+  line += " (" + mm(layout.geometry.paperWidth) + " x " + mm(layout.geometry.paperHeight) + " mm)";
+  if (kind != OutputKind::Printer) {
+    line += ", into " + outputFile;
+  } else if (!pdfBesideData.empty()) {
+    line += ", into " + pdfBesideData;
+  }
+  return line;
 }
 
 }  // namespace
@@ -54,18 +82,72 @@ void DocumentPrintSource::drawPage(render::Surface& surface, int page) {
   render::drawDocumentPage(surface, doc_, page, options);
 }
 
+namespace {
+
+// Draws printer pages through a source of its own over the shared document.
+class ConcurrentDrawer final : public PageDrawer {
+ public:
+  ConcurrentDrawer(render::PageSource& shared, std::mutex& lock) : source_(shared, lock) {}
+  void drawPage(render::Surface& surface, int page) override {
+    render::DrawOptions options;
+    options.kind = render::SurfaceKind::Printer;
+    options.zoom = 100;
+    render::drawPage(surface, source_, page, options);
+  }
+
+ private:
+  render::ConcurrentPageSource source_;
+};
+
+}  // namespace
+
+std::unique_ptr<PageDrawer> DocumentPrintSource::concurrentDrawer() {
+  if (!shared_) shared_ = std::make_unique<render::DocumentPageSource>(doc_);
+  return std::make_unique<ConcurrentDrawer>(*shared_, lock_);
+}
+
 PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOptions& options,
                                 const platform::PrinterCatalogue* printers, std::string* note) {
-  const OutputKind kind = outputKindFor(options.toFile, options.outputFile);
+  const OutputKind fileKind = outputKindFor(options.toFile, options.outputFile);
   std::string pdfBesideData;
+
+  if (fileKind != OutputKind::Printer) {
+    std::vector<std::string> inputs = doc.filesRead();
+    inputs.insert(inputs.end(), options.otherInputs.begin(), options.otherInputs.end());
+    if (const auto clash = outputThatIsAnInput(filesWritten(fileKind, options, doc.pageCount()), inputs)) {
+      PrintResult refused;
+      refused.status = Status::failure("the output " + *clash + " is one of its inputs; nothing was printed");
+      return refused;
+    }
+  }
 
   // The printer is set up when printing starts: after the before-program,
   // and not at all when the form's print program prints instead. It comes
   // from the form's printer data (the document keeps only what its page
   // size needed).
+  PrintChoice choice;
+  bool chosen = false;
   OutputFactory output = [&](Status&) -> std::unique_ptr<PageOutput> {
-    const document::ResolvedPrinter printer = jobPrinter(doc, printers);
+    document::ResolvedPrinter printer = jobPrinter(doc, printers);
+    OutputKind kind = fileKind;
+    std::string outputFile = options.outputFile;
+    if (chosen) {
+      printer.name = choice.printer;
+      printer.deviceSettings = choice.deviceSettings;
+      if (kind == OutputKind::Printer && !choice.outputFile.empty()) {
+        kind = OutputKind::Pdf;
+        outputFile = choice.outputFile;
+      }
+    }
     const PageLayout layout = documentPageLayout(doc, printer, printers);
+    const auto jobSettings = [&] {
+      PrinterJobSettings settings = jobSettingsFromDevMode(printer.name, printer.deviceSettings);
+      if (chosen && choice.copies > 0) settings.copies = choice.copies;
+      // Without a paper of the form's own the queue gets the paper the
+      // pages were laid out for, so the two cannot differ.
+      if (settings.media.empty()) settings.media = layout.geometry.media;
+      return settings;
+    };
 
     // The built-in PDF printer is no queue: without -e its job becomes a
     // PDF file beside the data.
@@ -80,12 +162,13 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
       pdfBesideData = (data.absolutePath() + "/" + data.completeBaseName() + ".pdf").toStdString();
     }
 
+    if (options.describe) options.describe(describeJob(printerName, kind, outputFile, pdfBesideData, layout));
     if (options.monitor) {
       JobTarget target;
       target.document = doc.title();
       target.printer = printerName.empty() ? std::string(platform::kPdfPrinterName) : printerName;
       if (kind != OutputKind::Printer) {
-        target.outputFile = options.outputFile;
+        target.outputFile = outputFile;
       } else if (!pdfBesideData.empty()) {
         target.outputFile = pdfBesideData;
       } else {
@@ -97,25 +180,37 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
 
     switch (kind) {
       case OutputKind::Pdf:
-        return makePdfOutput(options.outputFile, layout);
+        return makePdfOutput(outputFile, layout);
       case OutputKind::Png:
-        return makePngOutput(options.outputFile, layout, options.dpi);
+        return makePngOutput(outputFile, layout, options.dpi);
       case OutputKind::PrinterFile:
-        return makePrinterOutput(jobSettingsFromDevMode(printerName, printer.deviceSettings), layout,
-                                 options.outputFile);
+        return makePrinterOutput(jobSettings(), layout, outputFile);
       case OutputKind::Printer:
         if (!pdfBesideData.empty()) return makePdfOutput(pdfBesideData, layout);
-        return makePrinterOutput(jobSettingsFromDevMode(printerName, printer.deviceSettings), layout);
+        return makePrinterOutput(jobSettings(), layout);
     }
     return nullptr;
   };
 
   DocumentPrintSource source(doc);
   PrintRequest request;
-  request.direct = true;
+  request.direct = !options.askPrinter;
   request.pages = options.pages;
   request.window = options.window;
   request.monitor = options.monitor;
+  // The print dialog's job runs beside a window that may draw the
+  // document itself; only the command line's print uses several threads.
+  request.jobs = options.askPrinter ? 1 : options.jobs;
+  if (options.askPrinter) {
+    request.askPages = [&](PageSelection& pages) {
+      const document::ResolvedPrinter printer = jobPrinter(doc, printers);
+      choice = PrintChoice{printer.name, printer.deviceSettings, pages, 0, {}};
+      if (!options.askPrinter(choice)) return false;
+      pages = choice.pages;
+      chosen = true;
+      return true;
+    };
+  }
   PrintResult result = runPrintJob(source, request, output, defaultProgramRunner(options.window));
   if (note && result.status.ok && result.pagesPrinted > 0 && !pdfBesideData.empty())
     *note = "printed on the built-in PDF printer into " + pdfBesideData;

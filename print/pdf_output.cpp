@@ -1,20 +1,55 @@
-// PDF pages through QPdfWriter. Text stays text (embedded font subsets
-// with their Unicode mapping), so the PDF can be searched and copied.
-#include <QPageLayout>
-#include <QPageSize>
-#include <QPainter>
-#include <QPdfWriter>
+// PDF pages through the PDF surface (render/pdf/): text stays text, in
+// embedded font subsets, and reads back as the data was written.
 #include <QSaveFile>
 
 #include <optional>
 
 #include "print/page_output.h"
+#include "render/pdf/pdf_document.h"
+#include "render/pdf/pdf_surface.h"
 #include "render/qt/painter_surface.h"
 
 namespace tabulon::print {
 namespace {
 
-constexpr int kPdfResolution = 1200;
+// The file's bytes go into the save file, which keeps the old file until
+// it is committed.
+class SaveFileSink final : public render::pdf::ByteSink {
+ public:
+  explicit SaveFileSink(QSaveFile& file) : file_(file) {}
+  bool write(std::string_view bytes) override {
+    return file_.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
+  }
+
+ private:
+  QSaveFile& file_;
+};
+
+render::pdf::PageFrame frameOf(const platform::PageGeometry& g) {
+  return {std::max(1, g.paperWidth), std::max(1, g.paperHeight), g.printableLeft, g.printableTop,
+          g.printableWidth,          g.printableHeight};
+}
+
+std::unique_ptr<render::ImageSurface> imageSurface(int width, int height) {
+  return std::make_unique<render::QtImageSurface>(width, height, 100.0);
+}
+
+// A page drawn on a worker: its surface, then its finished content.
+class PdfDrawing final : public PageDrawing {
+ public:
+  PdfDrawing(render::pdf::EmbeddedFonts& fonts, const render::pdf::PageFrame& frame)
+      : surface_(fonts, frame, imageSurface) {}
+  render::Surface& surface() override { return surface_; }
+  Status complete() override {
+    content_ = surface_.finish();
+    return Status::success();
+  }
+  const render::pdf::PageContent& content() const { return content_; }
+
+ private:
+  render::pdf::PdfSurface surface_;
+  render::pdf::PageContent content_;
+};
 
 class PdfOutput final : public PageOutput {
  public:
@@ -22,33 +57,42 @@ class PdfOutput final : public PageOutput {
   ~PdfOutput() override { abort(); }
 
   render::Surface* beginPage(int, Status& status) override {
-    if (!writer_ && !start(status)) return nullptr;
-    if (pages_ > 0 && !writer_->newPage()) {
-      status = Status::failure("cannot start a new PDF page in " + path_);
-      return nullptr;
-    }
-    painter_.resetTransform();
-    const auto& g = layout_.geometry;
-    const double k = kPdfResolution / 100.0;
-    const QRectF printable(g.printableLeft * k, g.printableTop * k, g.printableWidth * k, g.printableHeight * k);
-    surface_.emplace(painter_, render::DeviceGeometry{kPdfResolution, printable.topLeft(), printable, true});
-    ++pages_;
+    if (!document_ && !start(status)) return nullptr;
+    surface_.emplace(document_->fonts(), frameOf(layout_.geometry), imageSurface);
     return &*surface_;
   }
 
   Status endPage() override {
+    if (!surface_) return Status::success();
+    const render::pdf::PageContent page = surface_->finish();
     surface_.reset();
+    if (!document_->addPage(page)) return failure();
+    return Status::success();
+  }
+
+  std::unique_ptr<PageDrawing> newPage(int, Status& status) override {
+    if (!document_ && !start(status)) return nullptr;
+    return std::make_unique<PdfDrawing>(document_->fonts(), frameOf(layout_.geometry));
+  }
+
+  Status addPage(std::unique_ptr<PageDrawing> page) override {
+    const auto* drawing = dynamic_cast<const PdfDrawing*>(page.get());
+    if (!drawing || !document_) return Status::failure("not a page of " + path_);
+    if (!document_->addPage(drawing->content())) return failure();
     return Status::success();
   }
 
   Status finish() override {
-    if (!writer_) {
+    if (!document_) {
       Status status;
       if (!start(status)) return status;
     }
-    surface_.reset();
-    painter_.end();
-    writer_.reset();
+    if (surface_) {
+      if (Status s = endPage(); !s.ok) return s;
+    }
+    if (!document_->finish()) return failure();
+    document_.reset();
+    sink_.reset();
     if (!file_->commit()) {
       const std::string message = "cannot write " + path_ + ": " + file_->errorString().toStdString();
       file_.reset();
@@ -60,8 +104,8 @@ class PdfOutput final : public PageOutput {
 
   void abort() override {
     surface_.reset();
-    if (painter_.isActive()) painter_.end();
-    writer_.reset();
+    document_.reset();
+    sink_.reset();
     if (file_) file_->cancelWriting();
     file_.reset();
   }
@@ -74,29 +118,23 @@ class PdfOutput final : public PageOutput {
       file_.reset();
       return false;
     }
-    writer_ = std::make_unique<QPdfWriter>(file_.get());
-    const auto& g = layout_.geometry;
-    const QSizeF paper(std::max(1, g.paperWidth) / 100.0, std::max(1, g.paperHeight) / 100.0);
-    writer_->setPageLayout(QPageLayout(QPageSize(paper, QPageSize::Inch, QString(), QPageSize::ExactMatch),
-                                       QPageLayout::Portrait, QMarginsF(0, 0, 0, 0)));
-    writer_->setResolution(kPdfResolution);
-    writer_->setTitle(QString::fromStdString(layout_.title));
-    writer_->setCreator(QStringLiteral("Tabulon"));
-    if (!painter_.begin(writer_.get())) {
-      status = Status::failure("cannot start the PDF " + path_);
-      abort();
-      return false;
-    }
+    sink_ = std::make_unique<SaveFileSink>(*file_);
+    document_ = std::make_unique<render::pdf::PdfDocument>(*sink_, layout_.title);
     return true;
+  }
+
+  Status failure() {
+    const std::string message = "cannot write " + path_ + ": " + file_->errorString().toStdString();
+    abort();
+    return Status::failure(message);
   }
 
   std::string path_;
   PageLayout layout_;
   std::unique_ptr<QSaveFile> file_;
-  std::unique_ptr<QPdfWriter> writer_;
-  QPainter painter_;
-  std::optional<render::PainterSurface> surface_;
-  int pages_ = 0;
+  std::unique_ptr<SaveFileSink> sink_;
+  std::unique_ptr<render::pdf::PdfDocument> document_;
+  std::optional<render::pdf::PdfSurface> surface_;
 };
 
 }  // namespace

@@ -173,6 +173,10 @@ class Surface {
   // drawn and `rect` is adjusted to the text's extent. Returns the text
   // height.
   virtual int drawText(std::string_view text, Rect& rect, unsigned format) = 0;
+  // The characters drawn one by one since the last call stop being one
+  // run of text (a tab or a ruled cell comes between them). Surfaces that
+  // keep the text of a page readable end the run there; others ignore it.
+  virtual void endTextRun() {}
 
   // Lines and figures: outlines with the pen, fills with the brush.
   virtual void setPen(const Pen& pen) = 0;

@@ -191,6 +191,8 @@ int drawTextLine(RenderContext& ctx, std::string_view line) {
       continue;
     }
     const Character c = characterAt(ctx, line, pos, cursor.columns);
+    // What lies between characters ends their run of text.
+    if (c.tab || c.ruled) ctx.surface.endTextRun();
     const int baseline =
         alignBottoms ? saturate(static_cast<long long>(tallest - c.heightFactor) * ctx.zoom * 20 / 120) : 0;
     const Rect cell = cellRect(ctx, cursor.x, c, baseline);

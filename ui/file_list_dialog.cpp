@@ -2,6 +2,7 @@
 
 #include <QDialogButtonBox>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QPushButton>
 #include <QTreeWidget>
 #include <QVBoxLayout>
@@ -55,6 +56,23 @@ FileListDialog::FileListDialog(std::vector<FileListRow> rows, QWidget* parent) :
   layout->addWidget(list_);
   layout->addWidget(buttons);
   resize(520, 320);
+  // The keys move through the rows from the start; Enter is OK.
+  list_->installEventFilter(this);
+  list_->setFocus();
+}
+
+bool FileListDialog::eventFilter(QObject* watched, QEvent* event) {
+  // While nothing is selected, the first arrow key selects the row that
+  // has the focus (the first one) instead of moving past it.
+  if (watched == list_ && event->type() == QEvent::KeyPress && list_->selectedItems().isEmpty()) {
+    const int key = static_cast<QKeyEvent*>(event)->key();
+    QTreeWidgetItem* current = list_->currentItem();
+    if ((key == Qt::Key_Down || key == Qt::Key_Up) && current != nullptr) {
+      current->setSelected(true);
+      return true;
+    }
+  }
+  return QDialog::eventFilter(watched, event);
 }
 
 void FileListDialog::accept() {

@@ -25,6 +25,9 @@ class FileListDialog : public QDialog {
 
   void accept() override;
 
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
  private:
   QTreeWidget* list_;
   std::vector<std::string> paths_;

@@ -29,9 +29,10 @@
 #include "ui/command_icons.h"
 #include "ui/command_ids.h"
 #include "ui/command_table.h"
-#include "ui/document_window.h"
+#include "ui/child_frame.h"
 #include "ui/file_list.h"
 #include "ui/file_list_dialog.h"
+#include "ui/form_settings_dialog.h"
 #include "ui/frame_bars.h"
 #include "ui/frame_menus.h"
 #include "ui/progress_pane.h"
@@ -54,6 +55,23 @@ QString recentFileText(int n, const std::string& path) {
   return QStringLiteral("&%1 %2").arg(n + 1).arg(shown);
 }
 
+// The frame of one document window. The content (which refers to the
+// document) goes first, then the frame is told, before the area sees the
+// window leave and activates another one.
+class DocumentSubWindow : public QMdiSubWindow {
+ public:
+  explicit DocumentSubWindow(std::function<void(QMdiSubWindow*)> gone) : gone_(std::move(gone)) {}
+  ~DocumentSubWindow() override {
+    delete widget();
+    gone_(this);
+  }
+  DocumentSubWindow(const DocumentSubWindow&) = delete;
+  DocumentSubWindow& operator=(const DocumentSubWindow&) = delete;
+
+ private:
+  std::function<void(QMdiSubWindow*)> gone_;
+};
+
 }  // namespace
 
 MainFrame::MainFrame(document::Profile& profile, document::DocumentEnvironment environment, QWidget* parent)
@@ -70,6 +88,10 @@ MainFrame::MainFrame(document::Profile& profile, document::DocumentEnvironment e
     updateCommands();
   });
   recentFiles_ = readRecentFiles(profile_);
+  formSettingsDialog_ = [this](QWidget* parent, document::CTabulonDoc* doc) {
+    FormSettingsDialog dialog(profile_, settingsBase(), doc, parent);
+    return dialog.exec() == QDialog::Accepted;
+  };
   createActions();
   createBars();
   createStatusBar();
@@ -86,10 +108,9 @@ MainFrame::MainFrame(document::Profile& profile, document::DocumentEnvironment e
 
 MainFrame::~MainFrame() {
   // The document windows go before their documents.
-  for (QMdiSubWindow* window : mdi_->subWindowList()) {
-    disconnect(window, nullptr, this, nullptr);
-    delete window;
-  }
+  destroying_ = true;
+  disconnect(mdi_, nullptr, this, nullptr);
+  for (QMdiSubWindow* window : mdi_->subWindowList()) delete window;
   docs_.clear();
 }
 
@@ -134,8 +155,14 @@ void MainFrame::addCommandTarget(CommandTarget* target) {
 
 void MainFrame::removeCommandTarget(CommandTarget* target) { std::erase(targets_, target); }
 
+void MainFrame::setExclusiveTarget(CommandTarget* target) {
+  exclusive_ = target;
+  updateCommands();
+}
+
 CommandState MainFrame::commandState(int id) {
   CommandState state;
+  if (exclusive_) return exclusive_->onUpdateCommand(id, state) ? state : CommandState{false, false};
   if (auto* child = dynamic_cast<CommandTarget*>(activeDocumentWindow())) {
     if (child->onUpdateCommand(id, state)) return state;
   }
@@ -151,6 +178,11 @@ CommandState MainFrame::commandState(int id) {
 bool MainFrame::sendCommand(int id) {
   if (!commandState(id).enabled) return false;
   bool done = false;
+  if (exclusive_) {
+    done = exclusive_->onCommand(id);
+    updateCommands();
+    return done;
+  }
   if (auto* child = dynamic_cast<CommandTarget*>(activeDocumentWindow())) done = child->onCommand(id);
   for (size_t i = 0; !done && i < targets_.size(); ++i) done = targets_[i]->onCommand(id);
   if (!done) done = onCommand(id);
@@ -426,7 +458,7 @@ document::CTabulonDoc* MainFrame::openDocument(const std::string& path) {
       return doc.get();
     }
   }
-  auto doc = std::make_unique<document::CTabulonDoc>(environment_);
+  auto doc = std::make_shared<document::CTabulonDoc>(environment_);
   if (!doc->open(normalized)) {
     platform::showMessage(doc->error(), platform::MessageKind::Warning, this);
     return nullptr;
@@ -436,16 +468,16 @@ document::CTabulonDoc* MainFrame::openDocument(const std::string& path) {
   addToFileList(profile_, doc->path());
   recentFiles_ = addRecentFile(profile_, doc->path());
 
-  auto* content = new DocumentWindow(*doc);
-  QMdiSubWindow* window = mdi_->addSubWindow(content);
+  auto* window = new DocumentSubWindow([this](QMdiSubWindow* gone) { subWindowGone(gone); });
+  window->setWidget(new ChildFrame(doc));
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowIcon(commandIcon(kCmdFilePrintPreview));
-  connect(window, &QObject::destroyed, this, [this, window] { subWindowGone(window); });
+  mdi_->addSubWindow(window);
   document::CTabulonDoc* raw = doc.get();
   docs_[window] = std::move(doc);
   rebuildMenus();
+  // The document window sizes itself to the page when it is first shown.
   window->show();
-  window->showMaximized();
   mdi_->setActiveSubWindow(window);
   updateTitles();
   updateCommands();
@@ -454,6 +486,7 @@ document::CTabulonDoc* MainFrame::openDocument(const std::string& path) {
 }
 
 void MainFrame::subWindowGone(QMdiSubWindow* window) {
+  if (destroying_) return;
   docs_.erase(window);
   rebuildMenus();
   updateTitles();
@@ -512,10 +545,12 @@ void MainFrame::openWithDialog() {
   if (!file.isEmpty()) openDocument(file.toStdString());
 }
 
+std::string MainFrame::settingsBase() const {
+  return environment_.scope != nullptr ? environment_.scope->base : document::settingsScope().base;
+}
+
 void MainFrame::openFromList() {
-  const document::SettingsScope* scope = environment_.scope;
-  const std::string base = scope != nullptr ? scope->base : document::settingsScope().base;
-  if (const std::optional<std::string> path = chooseFromFileList(profile_, base, this)) openDocument(*path);
+  if (const std::optional<std::string> path = chooseFromFileList(profile_, settingsBase(), this)) openDocument(*path);
 }
 
 void MainFrame::openRecentFile(int index) {

@@ -62,13 +62,18 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
   // and preview commands); the frame does not own them.
   void addCommandTarget(CommandTarget* target);
   void removeCommandTarget(CommandTarget* target);
+  // While set (a print preview fills the frame), every command goes to
+  // this target alone and what it does not handle is disabled, keys
+  // included; null routes as usual again.
+  void setExclusiveTarget(CommandTarget* target);
   // Enables and checks every menu item and button from the targets.
   void updateCommands();
   QAction* commandAction(int id) const;
 
   // Form and system settings dialogs: each shows its dialog for the given
   // document (null without a document window) and returns true on OK. The
-  // commands stay disabled while no dialog is set.
+  // frame starts with the form settings dialog; a command stays disabled
+  // while it has no dialog.
   using SettingsDialog = std::function<bool(QWidget* parent, document::CTabulonDoc* doc)>;
   void setFormSettingsDialog(SettingsDialog dialog) { formSettingsDialog_ = std::move(dialog); }
   void setSystemSettingsDialog(SettingsDialog dialog) { systemSettingsDialog_ = std::move(dialog); }
@@ -117,6 +122,7 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
   void fillWindowMenu(QMenu* menu);
   void updateTitles();
   void subWindowGone(QMdiSubWindow* window);
+  std::string settingsBase() const;
   void reloadActive();
   void openInEditor();
   void openHelp();
@@ -135,13 +141,15 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
   std::map<int, QAction*> actions_;
   std::map<int, QToolBar*> bars_;
   std::vector<CommandTarget*> targets_;
-  std::map<QMdiSubWindow*, std::unique_ptr<document::CTabulonDoc>> docs_;
+  CommandTarget* exclusive_ = nullptr;
+  std::map<QMdiSubWindow*, std::shared_ptr<document::CTabulonDoc>> docs_;
   std::vector<std::string> recentFiles_;
   SettingsDialog formSettingsDialog_;
   SettingsDialog systemSettingsDialog_;
   bool browseMode_ = false;
   bool documentMenus_ = false;
   bool menusBuilt_ = false;
+  bool destroying_ = false;
 };
 
 }  // namespace tabulon::ui

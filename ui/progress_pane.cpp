@@ -43,12 +43,16 @@ void ProgressWindow::paintEvent(QPaintEvent*) {
   p.drawText(all, Qt::AlignCenter, text);
 }
 
-ProgressPane::ProgressPane(QWidget* parent) : QWidget(parent) {
+ProgressPane::ProgressPane(QWidget* parent) : QFrame(parent) {
+  // A sunken one-pixel border, like the other indicator panes; the
+  // progress window lies just inside it.
+  setFrameStyle(QFrame::Panel | QFrame::Sunken);
+  setLineWidth(1);
   setFixedWidth(kWidth);
   setObjectName(QStringLiteral("ProgressPane"));
 }
 
-QSize ProgressPane::sizeHint() const { return {kWidth, QWidget::sizeHint().height()}; }
+QSize ProgressPane::sizeHint() const { return {kWidth, QFrame::sizeHint().height()}; }
 
 void ProgressPane::begin() {
   end();

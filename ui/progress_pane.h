@@ -6,6 +6,7 @@
 #pragma once
 
 #include <QFont>
+#include <QFrame>
 #include <QPointer>
 #include <QWidget>
 
@@ -29,7 +30,7 @@ class ProgressWindow : public QWidget {
   bool drawn_ = false;
 };
 
-class ProgressPane : public QWidget {
+class ProgressPane : public QFrame {
   Q_OBJECT
  public:
   static constexpr int kWidth = 100;

@@ -4,6 +4,7 @@
 #include <stdlib.h>
 #include <sys/wait.h>
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,7 +50,7 @@ class DumpPages : public ::testing::Test {
       ADD_FAILURE() << "TABULON_BIN is not set";
       return r;
     }
-    std::string command = "cd " + quote(dir_.string()) + " && " + environment_ + "TABULON_PROFILE=" + quote((dir_ / "profile.db").string()) +
+    std::string command = "cd " + quote(dir_.string()) + " && " + input_ + environment_ + "TABULON_PROFILE=" + quote((dir_ / "profile.db").string()) +
                           " " + quote(bin);
     for (const std::string& a : args) command += " " + quote(a);
     command += " 2>" + quote((dir_ / "stderr.txt").string());
@@ -95,6 +96,7 @@ class DumpPages : public ::testing::Test {
 
   fs::path dir_;
   std::string environment_;  // shell prefix that changes the program's environment
+  std::string input_;        // shell pipeline that feeds the program's standard input ("cmd | ")
 };
 
 TEST_F(DumpPages, DisplayThatAnswersNobodyStopsNeitherDumpNorPrint) {
@@ -199,6 +201,55 @@ TEST_F(DumpPages, BinaryGarbageAndNul) {
   write("junk.bin", garbage);
   const json j = dump({"--dump-pages", "junk.bin"});
   EXPECT_FALSE(j["pages"].empty());
+}
+
+TEST_F(DumpPages, DashReadsStandardInputWithIncludesFromTheCurrentDirectory) {
+  write("FORMS.ini", section("URIAGE", {"HeaderFile=HEAD.TXT"}));
+  write("HEAD.TXT", "HEAD\r\n");
+  input_ = "printf 'A\\r\\nB\\r\\n' | ";
+  const json j = dump({"-@FORMS.ini", "-cURIAGE", "--dump-pages", "-"});
+  EXPECT_EQ(j["file"], "-");
+  EXPECT_EQ(texts(j), (std::vector<std::vector<std::string>>{{"HEAD", "A", "B"}}));
+  // Print mode takes it too.
+  input_ = "printf 'A\\r\\n' | ";
+  const ProgramRun printed = run({"-p", "-eOUT.pdf", "-"});
+  EXPECT_EQ(printed.status, 0) << printed.err;
+  EXPECT_TRUE(fs::exists(dir_ / "OUT.pdf"));
+}
+
+// Input that never ends must be refused without exhausting memory or time.
+TEST_F(DumpPages, EndlessInputIsRefused) {
+  struct Case {
+    std::string input;
+    std::vector<std::string> args;
+    std::string message;
+  };
+  const Case cases[] = {
+      {"", {"--dump-pages", "/dev/zero"}, "/dev/zero"},
+      {"yes ABC | ", {"--max-input", "64K", "--dump-pages", "-"}, "65536"},
+      {"cat /dev/zero | ", {"--max-input=1M", "-p", "-eOUT.pdf", "-"}, "1048576"},
+  };
+  environment_ = "timeout 60 env ";
+  for (const Case& c : cases) {
+    input_ = c.input;
+    const auto start = std::chrono::steady_clock::now();
+    const ProgramRun r = run(c.args);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30)) << c.input;
+    EXPECT_EQ(r.status, 1) << c.input << r.err;
+    EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+    EXPECT_TRUE(r.out.empty()) << c.input;
+  }
+  EXPECT_FALSE(fs::exists(dir_ / "OUT.pdf"));
+}
+
+TEST_F(DumpPages, HelpAndVersionNeedNoSettings) {
+  ProgramRun r = run({"--version"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out.rfind("tabulon ", 0), 0u) << r.out;
+  r = run({"--help"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Exit status:"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir_ / "profile.db"));
 }
 
 TEST_F(DumpPages, ModesWithoutWindowSaySo) {

@@ -1,5 +1,7 @@
 #include "app/startup_options.h"
 
+#include "app/help_text.h"
+
 #include <gtest/gtest.h>
 
 namespace tabulon::app {
@@ -28,7 +30,7 @@ TEST(CommandLine, RunModes) {
       {{"-o"}, RunMode::List, ""},
       {{"-O", "-P"}, RunMode::Print, ""},
       {{"-vv", "X"}, RunMode::Open, "X"},  // not exactly "v": ignored
-      {{"-x", "-", "X"}, RunMode::Open, "X"},
+      {{"-x", "-", "X"}, RunMode::Open, "-"},  // "-" alone is standard input
       {{"/tmp/data.txt"}, RunMode::Open, "/tmp/data.txt"},  // a further "/": a file
   };
   for (const Case& c : cases) {
@@ -109,6 +111,50 @@ TEST(CommandLine, LongOptions) {
 
   EXPECT_EQ(parse({"--dump-pages"}).problems.size(), 1u);
   EXPECT_EQ(parse({"--dpi", "0"}).problems.size(), 1u);
+  EXPECT_EQ(parse({"--help=x"}).problems.size(), 1u);
+  EXPECT_TRUE(parse({"--help"}).help);
+  EXPECT_TRUE(parse({"--version"}).version);
+  EXPECT_TRUE(parse({"--verbose"}).verbose);
+  // -h keeps its meaning: no progress box, not help.
+  EXPECT_FALSE(parse({"-h"}).help);
+}
+
+TEST(CommandLine, MaxInput) {
+  struct Case {
+    std::string value;
+    uint64_t bytes;  // 0: refused
+  };
+  const Case cases[] = {
+      {"65536", 65536},    {"64K", 65536},     {"64kib", 65536}, {"3M", 3u << 20},
+      {"2G", 2ull << 30},  {"0", 0},           {"x", 0},         {"12T", 0},
+      {"99999999999999999999", 0}, {"17179869184G", 0},
+  };
+  for (const Case& c : cases) {
+    const StartupOptions o = parse({"--max-input", c.value});
+    if (c.bytes == 0) {
+      EXPECT_EQ(o.problems.size(), 1u) << c.value;
+      EXPECT_EQ(o.maxInput, defaultMaxInput()) << c.value;
+    } else {
+      EXPECT_TRUE(o.problems.empty()) << c.value;
+      EXPECT_EQ(o.maxInput, c.bytes) << c.value;
+    }
+  }
+  EXPECT_EQ(parse({}).maxInput, uint64_t{2} << 30);
+}
+
+// Every switch the parser knows is in the help, with its argument.
+TEST(CommandLine, HelpListsEverySwitchAndOption) {
+  const std::string help = helpText();
+  for (const SwitchSpec& s : switchTable()) {
+    const std::string entry = "\n  -" + std::string(s.name) + std::string(s.argument) + " ";
+    EXPECT_NE(help.find(entry), std::string::npos) << entry;
+  }
+  for (const LongOptionSpec& o : longOptionTable()) {
+    std::string entry = "\n  " + std::string(o.name);
+    if (!o.argument.empty()) entry += " " + std::string(o.argument);
+    EXPECT_NE(help.find(entry + " "), std::string::npos) << entry;
+  }
+  for (const char* status : {"\n  0 ", "\n  1 ", "\n  2 ", "\n  3 "}) EXPECT_NE(help.find(status), std::string::npos);
 }
 
 }  // namespace

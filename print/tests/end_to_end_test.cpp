@@ -5,6 +5,7 @@
 #include <QImage>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/devmode.h"
@@ -93,16 +94,17 @@ TEST_F(EndToEnd, InvoiceToPdfHasItsPagesTextAndPositions) {
     EXPECT_NE(page2.find(text), std::string::npos) << text;
   EXPECT_EQ(page2.find("%TOTAL"), std::string::npos);
 
-  // TEXT puts the top-left corner of the text's cell at its point.
+  // TEXT puts the top-left corner of the text's cell at its point. Each
+  // drawn run of characters is one word, whatever its pitch.
   struct Expect {
     int page;
     const char* word;
     int x, y;  // 1/100 inch from the printable area's corner; x -1: any
   } positions[] = {
-      {1, "株式会社さくら物産", 15, 97},  // TEXT at 15i, 97i
-      {1, "株式会社", 420, 95},           // TEXT at 420i, 95i
-      {1, "下", 0, 200},                  // body text after the header's 12 blank lines
-      {2, "頁", -1, 40},                  // "%PAGE% / %TOTAL% 頁" at 560i, 40i
+      {1, "株式会社さくら物産　御中", 15, 97},      // TEXT at 15i, 97i
+      {1, "株式会社みどり商会", 420, 95},           // TEXT at 420i, 95i
+      {1, "下記の通りご請求申し上げます。", 0, 200},  // body text after the header's 12 blank lines
+      {2, "2 / 2 頁", -1, 40},                     // "%PAGE% / %TOTAL% 頁" at 560i, 40i
   };
   for (const auto& e : positions) {
     const Word w = findWord(pdf, e.page, e.word);
@@ -147,6 +149,37 @@ TEST_F(EndToEnd, FailuresGiveNonZeroStatusAndNoOutput) {
     EXPECT_FALSE(run.err.empty());
     EXPECT_FALSE(fileExists(dir_.file(c.output)));
   }
+}
+
+TEST_F(EndToEnd, OutputThatIsOneOfItsInputsIsRefused) {
+  // A form with a header, a footer and an included file, imported from a
+  // settings file into a private profile.
+  writeFile(dir_.file("FORMS.ini"), "[DATA.TXT]\r\nFormName=\r\nHeaderFile=HEAD.TXT\r\nFooterFile=FOOT.TXT\r\nLines=3\r\n"
+                                    "OpCode=$\r\n\r\n");
+  const std::vector<std::pair<std::string, std::string>> inputs = {
+      {"DATA.TXT", "1\r\n$INCLUDE=INC.TXT\r\n2\r\n"}, {"HEAD.TXT", "HEAD\r\n"},
+      {"FOOT.TXT", "FOOT\r\n"}, {"INC.TXT", "INC\r\n"}};
+  for (const auto& [name, bytes] : inputs) writeFile(dir_.file(name), bytes);
+  const auto print = [&](const std::string& output) {
+    return tabulon({"-@" + dir_.file("FORMS.ini"), "-p", "-h", "-e" + output, dir_.file("DATA.TXT")});
+  };
+  ASSERT_EQ(print(dir_.file("first.pdf")).exitCode, 0);  // makes the profile
+  const std::string profileBytes = readFile(dir_.file("profile.db"));
+  ASSERT_FALSE(profileBytes.empty());
+  // The same file under another name: a symbolic link, a hard link.
+  ASSERT_EQ(::symlink(dir_.file("DATA.TXT").c_str(), dir_.file("link.pdf").c_str()), 0);
+  ASSERT_EQ(::link(dir_.file("HEAD.TXT").c_str(), dir_.file("hard-1.png").c_str()), 0);
+
+  const std::vector<std::string> outputs = {"DATA.TXT", "HEAD.TXT", "FOOT.TXT", "INC.TXT", "FORMS.ini",
+                                            "profile.db", "profile.db-wal", "link.pdf", "hard.png"};
+  for (const std::string& output : outputs) {
+    const ProgramRun run = print(dir_.file(output));
+    EXPECT_NE(run.exitCode, 0) << output;
+    EXPECT_NE(run.err.find("is one of its inputs"), std::string::npos) << output << ": " << run.err;
+    for (const auto& [name, bytes] : inputs) EXPECT_TRUE(readFile(dir_.file(name)) == bytes) << output << " wrote " << name;
+  }
+  EXPECT_GT(pdfPageCount(dir_.file("first.pdf")), 0);
+  EXPECT_EQ(print(dir_.file("again.pdf")).exitCode, 0);  // the profile still opens
 }
 
 TEST_F(EndToEnd, PngPagesAtTheChosenResolution) {
@@ -200,6 +233,73 @@ TEST_F(EndToEnd, InvoicePngMatchesItsGoldenImage) {
   QImage one(QString::fromStdString(dir_.file("g-1.png")));
   QImage two(QString::fromStdString(dir_.file("g-2.png")));
   EXPECT_GT(differingBlocks(one, two), 0.01);
+}
+
+// Like differingBlocks, but a block counts as the same when it matches
+// with the whole image shifted by up to a pixel either way: another
+// rasteriser rounds edges and glyph positions to other pixels.
+double differingBlocksWithinAPixel(const QImage& a, const QImage& b) {
+  const QImage ga = a.convertToFormat(QImage::Format_Grayscale8);
+  const QImage gb = b.convertToFormat(QImage::Format_Grayscale8);
+  const auto at = [&](int x, int y) {
+    return static_cast<int>(ga.constScanLine(std::clamp(y, 0, ga.height() - 1))[std::clamp(x, 0, ga.width() - 1)]);
+  };
+  int blocks = 0, differing = 0;
+  for (int by = 0; by + 4 <= gb.height(); by += 4) {
+    for (int bx = 0; bx + 4 <= gb.width(); bx += 4) {
+      int sb = 0;
+      for (int y = by; y < by + 4; ++y)
+        for (int x = bx; x < bx + 4; ++x) sb += gb.constScanLine(y)[x];
+      int best = 255;
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          int sa = 0;
+          for (int y = by; y < by + 4; ++y)
+            for (int x = bx; x < bx + 4; ++x) sa += at(x + dx, y + dy);
+          best = std::min(best, std::abs(sa - sb) / 16);
+        }
+      ++blocks;
+      if (best > 32) ++differing;
+    }
+  }
+  return blocks ? static_cast<double>(differing) / blocks : 1.0;
+}
+
+// The PDF, rendered by pdftoppm, is the page of the golden image.
+TEST_F(EndToEnd, InvoicePdfRenderedMatchesTheGoldenImage) {
+  const std::string pdf = dir_.file("g.pdf");
+  const ProgramRun run = printInvoice({"-p", "-e" + pdf});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  ASSERT_EQ(capture({"pdftoppm", "-r", "60", "-png", pdf, dir_.file("r")}), "");
+  std::vector<QImage> pages;
+  for (int page : {1, 2}) {
+    const std::string name = "invoice-" + std::to_string(page) + "-60dpi.png";
+    QImage actual(QString::fromStdString(dir_.file("r-" + std::to_string(page) + ".png")));
+    QImage golden(QString::fromStdString(sourceDir() + "/print/tests/golden/" + name));
+    ASSERT_FALSE(actual.isNull()) << name;
+    // The PDF's paper is whole points: at most a pixel more than the image.
+    ASSERT_LE(std::abs(actual.width() - golden.width()) + std::abs(actual.height() - golden.height()), 1) << name;
+    pages.push_back(actual.copy(0, 0, golden.width(), golden.height()));
+    EXPECT_LT(differingBlocksWithinAPixel(pages.back(), golden), 0.008) << name;
+    EXPECT_FALSE(actual.isGrayscale()) << name;  // the red seal keeps its colour
+  }
+  // The comparison still sees a change: the other page differs.
+  QImage golden1(QString::fromStdString(sourceDir() + "/print/tests/golden/invoice-1-60dpi.png"));
+  EXPECT_GT(differingBlocksWithinAPixel(pages[1], golden1), 0.02);
+}
+
+// Pages drawn on several threads are the pages drawn on one.
+TEST_F(EndToEnd, PagesDrawnAtOnceAreThePagesDrawnOneByOne) {
+  for (const char* jobs : {"1", "4"}) {
+    const std::string tag = std::string("j") + jobs;
+    ASSERT_EQ(printInvoice({"-p", "--jobs", jobs, "-e" + dir_.file(tag + ".pdf")}).exitCode, 0);
+    ASSERT_EQ(printInvoice({"-p", "--jobs", jobs, "-e" + dir_.file(tag + ".png"), "--dpi", "40"}).exitCode, 0);
+  }
+  for (int page : {1, 2}) {
+    EXPECT_EQ(pdfText(dir_.file("j1.pdf"), page, page), pdfText(dir_.file("j4.pdf"), page, page)) << page;
+    const std::string png = "-" + std::to_string(page) + ".png";
+    EXPECT_EQ(readFile(dir_.file("j1" + png)), readFile(dir_.file("j4" + png))) << page;
+  }
 }
 
 TEST_F(EndToEnd, OtherOutputNamesGetThePrintersPdfJob) {

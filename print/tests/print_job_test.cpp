@@ -228,5 +228,50 @@ TEST(PrintJob, MonitorSeesEveryPageAndCanStopTheJob) {
   }
 }
 
+TEST(PrintJob, InteractiveJobAsksForItsPagesAfterTheBeforeProgram) {
+  struct Case {
+    const char* what;
+    int pages;
+    bool answer;
+    PageSelection chosen;
+    bool asked, ok, cancelled;
+    std::vector<int> printed;
+  } cases[] = {
+      {"all pages", 3, true, {}, true, true, false, {1, 2, 3}},
+      {"a range", 5, true, {false, 2, 3}, true, true, false, {2, 3}},
+      {"cancelled", 3, false, {}, true, false, true, {}},
+      {"no pages: nothing asked, nothing printed", 0, true, {}, false, true, false, {}},
+  };
+  for (const auto& c : cases) {
+    FakeDocument doc(c.pages);
+    doc.setting.PrtBfrCmd = "before";
+    doc.setting.PrtAftCmd = "after";
+    std::vector<std::string> order;
+    std::vector<int> pages;
+    bool finished = false;
+    PrintRequest request;
+    request.direct = false;
+    request.pages = {false, 9, 9};  // a direct print's range plays no part
+    request.askPages = [&](PageSelection& p) {
+      order.emplace_back("dialog");
+      EXPECT_TRUE(p.all) << c.what;
+      p = c.chosen;
+      return c.answer;
+    };
+    const PrintResult r = runPrintJob(
+        doc, request, [&](Status&) { return std::make_unique<RecordingOutput>(pages, finished); },
+        [&](std::string_view text, const document::FormSetting&, std::string_view, bool direct) {
+          EXPECT_FALSE(direct) << c.what;
+          order.emplace_back(text);
+        });
+    const std::vector<std::string> expected =
+        c.asked ? std::vector<std::string>{"before", "dialog", "after"} : std::vector<std::string>{"before", "after"};
+    EXPECT_EQ(order, expected) << c.what;
+    EXPECT_EQ(r.status.ok, c.ok) << c.what;
+    EXPECT_EQ(r.cancelled, c.cancelled) << c.what;
+    EXPECT_EQ(pages, c.printed) << c.what;
+  }
+}
+
 }  // namespace
 }  // namespace tabulon::print

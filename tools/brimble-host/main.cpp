@@ -28,7 +28,18 @@ const char kUsage[] =
     "  --cp932-args     A arguments are CP932 bytes already, not UTF-8\n"
     "  --answer=LIST    answers for the plug-in's questions in order, comma separated\n"
     "                   (yes, no, ok, cancel); then questions take their default\n"
-    "  --gui            run inside a Qt application with a window\n";
+    "  --gui            run inside a Qt application with a window (--gui --help tells more)\n"
+    "  --help           show this help and end\n"
+    "  --version        show the version and end\n"
+    "\n"
+    "Without FUNCTION the module name and its entries are listed with their\n"
+    "signatures; with one, the entry is called through the bind table and the\n"
+    "result and every A argument the call wrote back are printed.\n"
+    "\n"
+    "Exit status:\n"
+    "  0  the list was printed or the call was made\n"
+    "  1  LIB could not be loaded or has no bind table\n"
+    "  2  the command line could not be used, or the call could not be made\n";
 
 }  // namespace
 
@@ -51,6 +62,9 @@ int main(int argc, char** argv) {
 #endif
     } else if (option == "--help") {
       std::fputs(kUsage, stdout);
+      return 0;
+    } else if (option == "--version") {
+      std::fputs("brimble-host " TABULON_VERSION "\n", stdout);
       return 0;
     } else if (option == "--") {
       ++i;

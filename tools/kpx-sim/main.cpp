@@ -23,7 +23,7 @@ using revadedi::ByteSequence;
 
 namespace {
 
-void usage() {
+void usage(FILE* to = stderr) {
   std::fputs(
       "usage: kpx-sim (--pty [--link PATH] | --device PATH [--baud N])\n"
       "               (--send FILE [--name NAME] [--fields L,L,...] | --receive [--out FILE])\n"
@@ -45,8 +45,19 @@ void usage() {
       "  --pace MS         pause before each packet or answer (a slow terminal)\n"
       "  --transfers N     serve N transfers one after another (1)\n"
       "fault injection (probability per packet, 0 to 1):\n"
-      "  --corrupt P --drop P --repeat P --nak P [--nak-max N] --eot P --seed N\n",
-      stderr);
+      "  --corrupt P --drop P --repeat P --nak P [--nak-max N] --eot P --seed N\n"
+      "other:\n"
+      "  --help            show this help and end\n"
+      "  --version         show the version and end\n"
+      "\n"
+      "Each transfer ends with one report line on standard output:\n"
+      "  OK|FAILED name=NAME records=N/TOTAL naks-sent=N naks-received=N faults=...\n"
+      "\n"
+      "Exit status:\n"
+      "  0  every transfer succeeded\n"
+      "  1  a transfer failed, or the line could not be opened\n"
+      "  2  the command line could not be used, or FILE could not be read\n",
+      to);
 }
 
 bool parseSequence(const char* text, ByteSequence& out) {
@@ -137,7 +148,10 @@ int main(int argc, char** argv) {
         return 2;
       }
     } else if (a == "--help" || a == "-h") {
-      usage();
+      usage(stdout);
+      return 0;
+    } else if (a == "--version") {
+      std::fputs("kpx-sim " TABULON_VERSION "\n", stdout);
       return 0;
     } else {
       std::fprintf(stderr, "kpx-sim: unknown option %s\n", a.c_str());

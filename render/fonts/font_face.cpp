@@ -1,0 +1,165 @@
+#include "render/fonts/font_face.h"
+
+#include <ft2build.h>
+#include FT_FREETYPE_H
+#include FT_ADVANCES_H
+#include FT_TRUETYPE_TABLES_H
+#include FT_TRUETYPE_TAGS_H
+
+#include <algorithm>
+#include <map>
+
+namespace tabulon::render::fonts {
+namespace {
+
+constexpr unsigned kUseTypoMetrics = 0x80;  // OS/2 fsSelection bit 7
+
+// FreeType's fixed-point helpers, written out so that values computed
+// without a sized face match a sized one exactly.
+int64_t divFix(int64_t a, int64_t b) { return (a * 65536 + b / 2) / b; }
+int64_t mulDiv(int64_t a, int64_t b, int64_t c) {
+  const int64_t p = a * b;
+  return p >= 0 ? (p + c / 2) / c : -((-p + c / 2) / c);
+}
+int64_t mulFix(int64_t a, int64_t b) { return mulDiv(a, b, 65536); }
+int64_t pixRound(int64_t v) { return (v + 32) & ~int64_t{63}; }
+
+// A design value at a pixel size as the text engine's fixed point gives
+// it: round(value x size) in 1/64, divided by the em size with rounding.
+double engineScaled(int64_t value, int pixelSize, int unitsPerEm) {
+  const int64_t raw = value * pixelSize * 64;
+  const int64_t em = int64_t{unitsPerEm} * 64;
+  const int64_t scaled = raw * 64 >= 0 ? (raw * 64 + em / 2) / em : -((-raw * 64 + em / 2) / em);
+  return static_cast<double>(scaled) / 64.0;
+}
+
+FT_Library library() {
+  static FT_Library lib = [] {
+    FT_Library l = nullptr;
+    return FT_Init_FreeType(&l) == 0 ? l : nullptr;
+  }();
+  return lib;
+}
+
+}  // namespace
+
+struct FontFace::Handle {
+  FT_Face face = nullptr;
+  ~Handle() {
+    if (face) FT_Done_Face(face);
+  }
+};
+
+std::shared_ptr<const FontFace> FontFace::open(const FaceFile& file) {
+  static std::mutex mutex;
+  static std::map<std::pair<std::string, int>, std::shared_ptr<const FontFace>> cache;
+  std::lock_guard lock(mutex);
+  const auto key = std::make_pair(file.path, file.index);
+  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  std::shared_ptr<FontFace> face(new FontFace(file));
+  if (!face->load()) face.reset();
+  cache.emplace(key, face);
+  return face;
+}
+
+FontFace::FontFace(FaceFile file) : file_(std::move(file)) {}
+FontFace::~FontFace() = default;
+
+bool FontFace::load() {
+  if (!library() || file_.path.empty()) return false;
+  handle_ = std::make_unique<Handle>();
+  if (FT_New_Face(library(), file_.path.c_str(), file_.index, &handle_->face) != 0) return false;
+  FT_Face f = handle_->face;
+  if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0) return false;
+  unitsPerEm_ = f->units_per_EM;
+  if (const char* name = FT_Get_Postscript_Name(f)) postscriptName_ = name;
+  if (postscriptName_.empty()) postscriptName_ = "Font";
+  FT_ULong length = 0;
+  bold_ = (f->style_flags & FT_STYLE_FLAG_BOLD) != 0;
+  italic_ = (f->style_flags & FT_STYLE_FLAG_ITALIC) != 0;
+  cff_ = FT_Load_Sfnt_Table(f, TTAG_CFF, 0, nullptr, &length) == 0 && length > 0;
+  box_ = {static_cast<int>(f->bbox.xMin), static_cast<int>(f->bbox.yMin), static_cast<int>(f->bbox.xMax),
+          static_cast<int>(f->bbox.yMax)};
+  planeGlyphs_ = std::make_unique<std::atomic<uint32_t>[]>(0x10000);
+  for (size_t i = 0; i < 0x10000; ++i) planeGlyphs_[i].store(kUnknown, std::memory_order_relaxed);
+  advances_.assign(static_cast<size_t>(std::max<FT_Long>(f->num_glyphs, 0)), 0);
+  for (size_t g = 0; g < advances_.size(); ++g) {
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(f, static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE, &advance) == 0)
+      advances_[g] = static_cast<int>(advance);
+  }
+  ascender_ = f->ascender;
+  descender_ = f->descender;
+  maxAdvanceUnits_ = f->max_advance_width;
+  if (f->underline_thickness > 0) {
+    underlinePosition_ = -static_cast<double>(f->underline_position) / unitsPerEm_;
+    underlineThickness_ = static_cast<double>(f->underline_thickness) / unitsPerEm_;
+  }
+
+  lineAscent_ = f->ascender;
+  lineDescent_ = f->descender;
+  lineDescentNegated_ = true;
+  if (const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA))) {
+    lineAscent_ = hhea->Ascender;
+    lineDescent_ = hhea->Descender;
+  }
+  capHeight_ = ascender_;
+  if (const auto* os2 = static_cast<const TT_OS2*>(FT_Get_Sfnt_Table(f, FT_SFNT_OS2)); os2 && os2->version != 0xFFFF) {
+    averageWidthUnits_ = os2->xAvgCharWidth;
+    if (os2->version >= 2 && os2->sCapHeight > 0) capHeight_ = os2->sCapHeight;
+    if (os2->fsSelection & kUseTypoMetrics) {
+      if (os2->sTypoAscender != 0 || os2->sTypoDescender != 0) {
+        lineAscent_ = os2->sTypoAscender;
+        lineDescent_ = os2->sTypoDescender;
+        lineDescentNegated_ = true;
+      }
+    } else if (os2->usWinAscent != 0 || os2->usWinDescent != 0) {
+      lineAscent_ = os2->usWinAscent;
+      lineDescent_ = os2->usWinDescent;
+      lineDescentNegated_ = false;
+    }
+  }
+  return true;
+}
+
+uint32_t FontFace::glyph(char32_t c) const {
+  if (c < 0x10000) {
+    const uint32_t known = planeGlyphs_[c].load(std::memory_order_relaxed);
+    if (known != kUnknown) return known;
+  }
+  uint32_t g = 0;
+  {
+    std::lock_guard lock(mutex_);
+    g = FT_Get_Char_Index(handle_->face, c);
+  }
+  if (c < 0x10000) planeGlyphs_[c].store(g, std::memory_order_relaxed);
+  return g;
+}
+
+int FontFace::advanceUnits(uint32_t glyph) const {
+  return glyph < advances_.size() ? advances_[glyph] : 0;
+}
+
+double FontFace::advance(uint32_t glyph, int pixelSize) const {
+  // The unhinted ("linear") advance: 16.16 pixels, cut to 1/64.
+  const int64_t xScale = divFix(int64_t{pixelSize} * 64, unitsPerEm_);
+  const int64_t linear = mulDiv(advanceUnits(glyph), xScale, 64);
+  return static_cast<double>(linear >> 10) / 64.0;
+}
+
+PixelMetrics FontFace::metrics(int pixelSize) const {
+  PixelMetrics m;
+  m.ascent = engineScaled(lineAscent_, pixelSize, unitsPerEm_);
+  m.descent = engineScaled(lineDescent_, pixelSize, unitsPerEm_);
+  if (lineDescentNegated_) m.descent = -m.descent;
+  const int64_t xScale = divFix(int64_t{pixelSize} * 64, unitsPerEm_);
+  if (averageWidthUnits_ > 0) {
+    m.averageWidth = engineScaled(averageWidthUnits_, pixelSize, unitsPerEm_);
+  } else {
+    m.averageWidth = advance(glyph(U'x'), pixelSize);
+  }
+  m.maxWidth = static_cast<double>(pixRound(mulFix(maxAdvanceUnits_, xScale))) / 64.0;
+  return m;
+}
+
+}  // namespace tabulon::render::fonts

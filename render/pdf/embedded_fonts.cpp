@@ -1,0 +1,178 @@
+#include "render/pdf/embedded_fonts.h"
+
+#include <hb-subset.h>
+
+#include <algorithm>
+#include <string>
+
+namespace tabulon::render::pdf {
+namespace {
+
+// Tables a PDF font program does not need: layout, vertical and colour.
+constexpr const char* kDroppedTables[] = {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "vhea", "vmtx",
+                                          "VORG", "kern", "morx", "mort", "DSIG", "COLR", "CPAL", "SVG ",
+                                          "sbix", "CBDT", "CBLC", "EBDT", "EBLC", "EBSC", "hdmx", "LTSH",
+                                          "VDMX", "PCLT", "gasp"};
+
+// The face reduced to `glyphs` (numbers kept); empty when HarfBuzz cannot.
+std::string subsetProgram(const fonts::FontFace& face, const std::map<uint32_t, char32_t>& glyphs) {
+  std::string program;
+  hb_blob_t* blob = hb_blob_create_from_file_or_fail(face.file().path.c_str());
+  if (!blob) return program;
+  hb_face_t* source = hb_face_create(blob, static_cast<unsigned>(face.file().index));
+  hb_subset_input_t* input = hb_subset_input_create_or_fail();
+  if (input) {
+    hb_set_t* glyphSet = hb_subset_input_glyph_set(input);
+    hb_set_t* unicodes = hb_subset_input_unicode_set(input);
+    hb_set_add(glyphSet, 0);
+    for (const auto& [glyph, c] : glyphs) {
+      hb_set_add(glyphSet, glyph);
+      hb_set_add(unicodes, c);
+    }
+    hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
+    for (const char* tag : kDroppedTables) hb_set_add(dropped, hb_tag_from_string(tag, 4));
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
+    if (hb_face_t* subset = hb_subset_or_fail(source, input)) {
+      hb_blob_t* out = hb_face_reference_blob(subset);
+      unsigned length = 0;
+      const char* data = hb_blob_get_data(out, &length);
+      if (data) program.assign(data, length);
+      hb_blob_destroy(out);
+      hb_face_destroy(subset);
+    }
+    hb_subset_input_destroy(input);
+  }
+  hb_face_destroy(source);
+  hb_blob_destroy(blob);
+  return program;
+}
+
+// Six capital letters naming this subset, from the glyphs it holds.
+std::string subsetTag(const std::map<uint32_t, char32_t>& glyphs, int index) {
+  uint64_t h = 1469598103934665603ull ^ static_cast<uint64_t>(index);
+  for (const auto& entry : glyphs) h = (h ^ entry.first) * 1099511628211ull;
+  std::string tag;
+  for (int i = 0; i < 6; ++i) {
+    tag += static_cast<char>('A' + h % 26);
+    h /= 26;
+  }
+  return tag;
+}
+
+std::string hex4(uint32_t v) {
+  char buffer[16];
+  std::snprintf(buffer, sizeof buffer, "%04X", v & 0xFFFF);
+  return buffer;
+}
+
+std::string utf16Hex(char32_t c) {
+  if (c < 0x10000) return hex4(c);
+  const uint32_t v = c - 0x10000;
+  return hex4(0xD800 + (v >> 10)) + hex4(0xDC00 + (v & 0x3FF));
+}
+
+// The map from glyph codes back to the characters.
+std::string toUnicodeCMap(const std::map<uint32_t, char32_t>& glyphs) {
+  std::string cmap =
+      "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
+      "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
+      "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
+      "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
+  std::vector<std::pair<uint32_t, char32_t>> entries(glyphs.begin(), glyphs.end());
+  for (size_t i = 0; i < entries.size(); i += 100) {
+    const size_t n = std::min<size_t>(100, entries.size() - i);
+    cmap += std::to_string(n) + " beginbfchar\n";
+    for (size_t k = i; k < i + n; ++k)
+      cmap += "<" + hex4(entries[k].first) + "> <" + utf16Hex(entries[k].second) + ">\n";
+    cmap += "endbfchar\n";
+  }
+  cmap += "endcmap\nCMapName currentdict /CMap defineresource pop\nend\nend\n";
+  return cmap;
+}
+
+// The /W array: runs of consecutive glyphs with their widths.
+std::string widths(const fonts::FontFace& face, const std::map<uint32_t, char32_t>& glyphs) {
+  std::string w = "[";
+  uint32_t next = 0;
+  bool open = false;
+  for (const auto& entry : glyphs) {
+    const uint32_t g = entry.first;
+    if (!open || g != next) {
+      if (open) w += "] ";
+      w += std::to_string(g) + " [";
+      open = true;
+    } else {
+      w += ' ';
+    }
+    w += number(face.advanceUnits(g) * 1000.0 / face.unitsPerEm(), 2);
+    next = g + 1;
+  }
+  if (open) w += ']';
+  return w + "]";
+}
+
+}  // namespace
+
+int EmbeddedFonts::use(const fonts::FontFace* face, uint32_t glyph, char32_t c) {
+  std::lock_guard lock(mutex_);
+  auto it = std::find_if(faces_.begin(), faces_.end(), [&](const Face& f) { return f.face == face; });
+  if (it == faces_.end()) {
+    faces_.push_back({face, {}, 0});
+    it = faces_.end() - 1;
+  }
+  it->glyphs.emplace(glyph, c);
+  return static_cast<int>(it - faces_.begin());
+}
+
+int EmbeddedFonts::objectNumber(int index, ObjectWriter& writer) {
+  std::lock_guard lock(mutex_);
+  Face& face = faces_[static_cast<size_t>(index)];
+  if (face.object == 0) face.object = writer.reserve();
+  return face.object;
+}
+
+void EmbeddedFonts::write(ObjectWriter& writer) {
+  std::lock_guard lock(mutex_);
+  for (const Face& face : faces_)
+    if (face.object != 0) writeFace(face, writer);
+}
+
+void EmbeddedFonts::writeFace(const Face& entry, ObjectWriter& writer) {
+  const fonts::FontFace& face = *entry.face;
+  const int index = static_cast<int>(&entry - faces_.data());
+  const std::string name = "/" + subsetTag(entry.glyphs, index) + "+" + face.postscriptName();
+  const double k = 1000.0 / face.unitsPerEm();
+  const int descendant = writer.reserve();
+  const int descriptor = writer.reserve();
+  const int toUnicode = writer.reserve();
+
+  const std::string program = subsetProgram(face, entry.glyphs);
+  int file = 0;
+  if (!program.empty()) {
+    file = writer.reserve();
+    writer.stream(file, face.cffOutlines() ? "/Subtype /OpenType" : "/Length1 " + std::to_string(program.size()),
+                  program);
+  }
+  const auto box = face.boundingBox();
+  std::string d = "<< /Type /FontDescriptor /FontName " + name + " /Flags 4 /FontBBox [" +
+                  number(box.xMin * k, 0) + " " + number(box.yMin * k, 0) + " " + number(box.xMax * k, 0) + " " +
+                  number(box.yMax * k, 0) + "] /ItalicAngle 0 /Ascent " + number(face.ascender() * k, 0) +
+                  " /Descent " + number(face.descender() * k, 0) + " /CapHeight " + number(face.capHeight() * k, 0) +
+                  " /StemV 80";
+  if (file) d += std::string(face.cffOutlines() ? " /FontFile3 " : " /FontFile2 ") + std::to_string(file) + " 0 R";
+  d += " >>";
+  writer.object(descriptor, d);
+
+  writer.object(descendant, std::string("<< /Type /Font /Subtype /") +
+                                (face.cffOutlines() ? "CIDFontType0" : "CIDFontType2") + " /BaseFont " + name +
+                                " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
+                                " /FontDescriptor " + std::to_string(descriptor) + " 0 R /W " +
+                                widths(face, entry.glyphs) + (face.cffOutlines() ? "" : " /CIDToGIDMap /Identity") +
+                                " >>");
+  writer.stream(toUnicode, "", toUnicodeCMap(entry.glyphs));
+  writer.object(entry.object, "<< /Type /Font /Subtype /Type0 /BaseFont " + name +
+                                  " /Encoding /Identity-H /DescendantFonts [" + std::to_string(descendant) +
+                                  " 0 R] /ToUnicode " + std::to_string(toUnicode) + " 0 R >>");
+}
+
+}  // namespace tabulon::render::pdf

@@ -1,0 +1,133 @@
+#include "ui/print_commands.h"
+
+#include <QEvent>
+#include <QMenuBar>
+#include <QStatusBar>
+#include <QToolBar>
+
+#include "document/tabulon_doc.h"
+#include "print/document_print.h"
+#include "ui/command_ids.h"
+#include "ui/main_frame.h"
+#include "ui/print_preview.h"
+
+namespace tabulon::ui {
+
+PrintCommands::PrintCommands(MainFrame& frame, std::int32_t& barKind, PrintSettings settings,
+                             const platform::PrinterCatalogue* printers)
+    : frame_(frame), barKind_(barKind), settings_(std::move(settings)), printers_(printers) {
+  frame_.addCommandTarget(this);
+  frame_.installEventFilter(this);
+}
+
+PrintCommands::~PrintCommands() {
+  frame_.removeCommandTarget(this);
+  frame_.removeEventFilter(this);
+  frame_.setExclusiveTarget(nullptr);
+}
+
+bool PrintCommands::onUpdateCommand(int id, CommandState& state) {
+  const document::CTabulonDoc* doc = frame_.activeDocument();
+  switch (id) {
+    case kCmdFilePrint:
+    case kCmdFilePrintPreview:
+    case kCmdBrowseMode:
+      state.enabled = doc != nullptr;
+      return true;
+    case kCmdRunBarDialog:
+    case kCmdRunBarToolbar:
+    case kCmdRunBarNone:
+      state.enabled = true;
+      state.checked = barKind_ == id - kCmdRunBarDialog;
+      return true;
+    case kCmdAppAbout:
+    case kCmdHelp:
+      // Asked by the preview's toolbar: the frame's own commands.
+      return frame_.onUpdateCommand(id, state);
+    default:
+      return false;
+  }
+}
+
+bool PrintCommands::onCommand(int id) {
+  switch (id) {
+    case kCmdFilePrint: print(); return true;
+    case kCmdFilePrintPreview: openPreview(false); return true;
+    case kCmdBrowseMode: openPreview(true); return true;
+    case kCmdRunBarDialog:
+    case kCmdRunBarToolbar:
+    case kCmdRunBarNone:
+      barKind_ = id - kCmdRunBarDialog;
+      return true;
+    case kCmdAppAbout:
+    case kCmdHelp:
+      return frame_.onCommand(id);
+    default:
+      return false;
+  }
+}
+
+void PrintCommands::print() {
+  document::CTabulonDoc* doc = frame_.activeDocument();
+  if (!doc) return;
+  lastOutcome_ = printInteractive(&frame_, *doc, printers_, settings_, runDialog_);
+}
+
+void PrintCommands::openPreview(bool browse) {
+  document::CTabulonDoc* doc = frame_.activeDocument();
+  if (!doc || preview_) return;
+  browse_ = browse;
+  const document::ResolvedPrinter printer = print::jobPrinter(*doc, printers_);
+  const platform::PageGeometry paper = print::documentPageLayout(*doc, printer, printers_).geometry;
+  auto* preview = new PrintPreview(*doc, paper, barKind_, this);
+  preview_ = preview;
+  // The preview takes the frame's place: its bars and menus go, the
+  // document area waits behind it.
+  hiddenForPreview_.clear();
+  for (QToolBar* bar : frame_.findChildren<QToolBar*>(Qt::FindDirectChildrenOnly)) {
+    if (!bar->isHidden()) hiddenForPreview_.push_back(bar);
+  }
+  if (!frame_.menuBar()->isHidden()) hiddenForPreview_.push_back(frame_.menuBar());
+  if (browse && !frame_.statusBar()->isHidden()) hiddenForPreview_.push_back(frame_.statusBar());
+  for (QWidget* w : hiddenForPreview_) w->hide();
+  frameCentre_ = frame_.takeCentralWidget();
+  frame_.setCentralWidget(preview);
+  preview->show();
+  connect(preview, &PrintPreview::closed, this, &PrintCommands::closePreview);
+  frame_.setExclusiveTarget(preview);
+  if (browse) frame_.showFullScreen();
+  preview->setFocus();
+}
+
+void PrintCommands::closePreview() {
+  if (!preview_) return;
+  frame_.setExclusiveTarget(nullptr);
+  PrintPreview* preview = preview_;
+  preview_ = nullptr;
+  // The preview may still be inside its own command.
+  frame_.takeCentralWidget();
+  preview->hide();
+  preview->deleteLater();
+  if (frameCentre_) {
+    frame_.setCentralWidget(frameCentre_);
+    frameCentre_->show();
+  }
+  frameCentre_ = nullptr;
+  for (QWidget* w : hiddenForPreview_) w->show();
+  hiddenForPreview_.clear();
+  frame_.updateCommands();
+  // Closing a browse-mode preview closes the frame and ends the program.
+  if (browse_) frame_.close();
+}
+
+bool PrintCommands::eventFilter(QObject* watched, QEvent* event) {
+  // The frame saves its bar layout when it closes: the bars come back
+  // before that, so a preview open at exit does not save them hidden.
+  if (watched == &frame_ && event->type() == QEvent::Close && preview_ && !browse_) {
+    browse_ = false;
+    closePreview();
+  }
+  return QObject::eventFilter(watched, event);
+}
+
+}  // namespace tabulon::ui
