@@ -1,4 +1,5 @@
 #include "ui/main_frame.h"
+#include "ui/child_frame.h"
 
 #include <QAction>
 #include <QApplication>
@@ -464,7 +465,8 @@ document::CTabulonDoc* MainFrame::openDocument(const std::string& path) {
   recentFiles_ = addRecentFile(profile_, doc->path());
 
   auto* window = new DocumentSubWindow([this](QMdiSubWindow* gone) { subWindowGone(gone); });
-  window->setWidget(new DocumentWindow(*doc));
+  // The frame owns the document and deletes its window first.
+  window->setWidget(new ChildFrame(std::shared_ptr<document::CTabulonDoc>(doc.get(), [](document::CTabulonDoc*) {})));
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowIcon(commandIcon(kCmdFilePrintPreview));
   mdi_->addSubWindow(window);
