@@ -16,6 +16,7 @@ int runPrintMode(document::CTabulonDoc& doc, const StartupOptions& options, CTab
   print.toFile = app.printToFile;
   print.outputFile = app.printOutputFile;
   print.dpi = options.dpi;
+  print.jobs = options.jobs;
   // The profile (with its journal files) and an imported settings file are
   // read by this run as well.
   const std::string& profile = app.profile().path();
@@ -32,6 +33,7 @@ int runPrintMode(document::CTabulonDoc& doc, const StartupOptions& options, CTab
     }
   }
   print.monitor = monitor.get();
+  if (app.verbose) print.describe = [&app](const std::string& line) { app.err() << "tabulon: " << line << "\n"; };
   std::string note;
   const print::PrintResult result = print::printDocumentDirect(doc, print, app.printers(), &note);
   if (!result.status.ok) {

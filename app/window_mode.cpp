@@ -16,8 +16,14 @@ namespace tabulon::app {
 
 namespace {
 
-// Browse mode shows the document's pages in the full-screen preview.
-void startBrowsing(ui::MainFrame& frame) { frame.sendCommand(ui::kCmdBrowseMode); }
+// Browse mode shows the document's pages in the full-screen preview. The
+// start-up options are reachable from the application while the command
+// is carried out.
+void startBrowsing(ui::MainFrame& frame, const StartupOptions& options, CTabulonApp& app) {
+  app.commandLineInfo = &options;
+  frame.sendCommand(ui::kCmdBrowseMode);
+  app.commandLineInfo = nullptr;
+}
 
 int runFrame(const StartupOptions& options, CTabulonApp& app, ui::MainFrame& frame) {
   frame.restoreBarLayout();
@@ -33,7 +39,7 @@ int runFrame(const StartupOptions& options, CTabulonApp& app, ui::MainFrame& fra
       if (frame.openDocument(options.fileName) == nullptr) return kExitFailed;
       frame.setBrowseMode(true);
       frame.show();
-      startBrowsing(frame);
+      startBrowsing(frame, options, app);
       break;
     case RunMode::List: {
       const std::optional<std::string> path =
@@ -41,7 +47,7 @@ int runFrame(const StartupOptions& options, CTabulonApp& app, ui::MainFrame& fra
       if (!path) return kExitOk;
       if (frame.openDocument(*path) == nullptr) return kExitFailed;
       frame.show();
-      startBrowsing(frame);
+      startBrowsing(frame, options, app);
       break;
     }
   }
@@ -69,6 +75,9 @@ int runWindowMode(const StartupOptions& options, CTabulonApp& app) {
       return dialog.exec() == QDialog::Accepted;
     });
     status = runFrame(options, app, frame);
+    // A print from the window that could not be made was shown to the
+    // user; the program that started this one learns it from the status.
+    if (status == kExitOk && printCommands.lastOutcome() == ui::PrintOutcome::Failed) status = kExitFailed;
   }
   platform::activateWindow(starter);
   return status;

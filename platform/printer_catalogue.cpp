@@ -55,15 +55,19 @@ std::optional<std::string> PrinterCatalogue::findPrinter(std::string_view printe
 PageGeometry pdfPrinterGeometry(std::span<const std::uint8_t> deviceSettings) {
   double width = kA4WidthMm;
   double height = kA4HeightMm;
+  std::string media = "iso_a4_210x297mm";
   if (auto fields = parseDevMode(deviceSettings)) {
     if (auto paper = paperOfDevMode(*fields)) {
       width = paper->width / 10.0;
       height = paper->height / 10.0;
+      media = paper->name ? paper->name : "";
     } else if (fields->orientation == devmode::kLandscape) {
       std::swap(width, height);
     }
   }
-  return makePageGeometry(width, height, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm);
+  PageGeometry geometry = makePageGeometry(width, height, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm, kPdfMarginMm);
+  geometry.media = std::move(media);
+  return geometry;
 }
 
 StaticPrinterCatalogue::StaticPrinterCatalogue(std::vector<Printer> printers, std::string defaultPrinter,

@@ -33,6 +33,9 @@ struct PageGeometry {
   std::int32_t printableHeightMm = 0;
   std::int32_t dpiX = 300;  // device resolution
   std::int32_t dpiY = 300;
+  // PWG name of the paper (e.g. "iso_a4_210x297mm"); empty when the
+  // catalogue does not know it. A job without a paper of its own asks for it.
+  std::string media;
 
   friend bool operator==(const PageGeometry&, const PageGeometry&) = default;
 };

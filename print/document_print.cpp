@@ -7,6 +7,7 @@
 #include "print/output_clash.h"
 #include "print/page_range.h"
 #include "print/printer_job.h"
+#include "render/concurrent_source.h"
 #include "render/document_source.h"
 
 namespace tabulon::print {
@@ -43,6 +44,21 @@ const platform::PrinterCatalogue& catalogueOrBuiltin(const platform::PrinterCata
   return printers ? *printers : builtin;
 }
 
+// "printer NAME, paper MEDIA (W x H mm), into FILE".
+std::string describeJob(const std::string& printer, OutputKind kind, const std::string& outputFile,
+                        const std::string& pdfBesideData, const PageLayout& layout) {
+  const auto mm = [](int32_t hundredthsInch) { return QString::number(hundredthsInch * 0.254, 'f', 1).toStdString(); };
+  std::string line = "printer " + (printer.empty() ? std::string(platform::kPdfPrinterName) : printer) + ", paper ";
+  line += layout.geometry.media.empty() ? std::string("of the form") : layout.geometry.media;
+  line += " (" + mm(layout.geometry.paperWidth) + " x " + mm(layout.geometry.paperHeight) + " mm)";
+  if (kind != OutputKind::Printer) {
+    line += ", into " + outputFile;
+  } else if (!pdfBesideData.empty()) {
+    line += ", into " + pdfBesideData;
+  }
+  return line;
+}
+
 }  // namespace
 
 document::ResolvedPrinter jobPrinter(const document::CTabulonDoc& doc, const platform::PrinterCatalogue* printers) {
@@ -64,6 +80,30 @@ void DocumentPrintSource::drawPage(render::Surface& surface, int page) {
   options.kind = render::SurfaceKind::Printer;
   options.zoom = 100;
   render::drawDocumentPage(surface, doc_, page, options);
+}
+
+namespace {
+
+// Draws printer pages through a source of its own over the shared document.
+class ConcurrentDrawer final : public PageDrawer {
+ public:
+  ConcurrentDrawer(render::PageSource& shared, std::mutex& lock) : source_(shared, lock) {}
+  void drawPage(render::Surface& surface, int page) override {
+    render::DrawOptions options;
+    options.kind = render::SurfaceKind::Printer;
+    options.zoom = 100;
+    render::drawPage(surface, source_, page, options);
+  }
+
+ private:
+  render::ConcurrentPageSource source_;
+};
+
+}  // namespace
+
+std::unique_ptr<PageDrawer> DocumentPrintSource::concurrentDrawer() {
+  if (!shared_) shared_ = std::make_unique<render::DocumentPageSource>(doc_);
+  return std::make_unique<ConcurrentDrawer>(*shared_, lock_);
 }
 
 PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOptions& options,
@@ -103,6 +143,9 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
     const auto jobSettings = [&] {
       PrinterJobSettings settings = jobSettingsFromDevMode(printer.name, printer.deviceSettings);
       if (chosen && choice.copies > 0) settings.copies = choice.copies;
+      // Without a paper of the form's own the queue gets the paper the
+      // pages were laid out for, so the two cannot differ.
+      if (settings.media.empty()) settings.media = layout.geometry.media;
       return settings;
     };
 
@@ -119,6 +162,7 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
       pdfBesideData = (data.absolutePath() + "/" + data.completeBaseName() + ".pdf").toStdString();
     }
 
+    if (options.describe) options.describe(describeJob(printerName, kind, outputFile, pdfBesideData, layout));
     if (options.monitor) {
       JobTarget target;
       target.document = doc.title();
@@ -154,6 +198,9 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
   request.pages = options.pages;
   request.window = options.window;
   request.monitor = options.monitor;
+  // The print dialog's job runs beside a window that may draw the
+  // document itself; only the command line's print uses several threads.
+  request.jobs = options.askPrinter ? 1 : options.jobs;
   if (options.askPrinter) {
     request.askPages = [&](PageSelection& pages) {
       const document::ResolvedPrinter printer = jobPrinter(doc, printers);

@@ -34,6 +34,11 @@ CupsLibrary* load() {
                   bind(handle, "cupsFreeDestInfo", lib.freeDestInfo) &&
                   bind(handle, "cupsGetDestMediaDefault", lib.mediaDefault) &&
                   bind(handle, "cupsGetDestMediaBySize", lib.mediaBySize) &&
+                  bind(handle, "cupsGetDestMediaCount", lib.mediaCount) &&
+                  bind(handle, "cupsGetDestMediaByIndex", lib.mediaByIndex) &&
+                  bind(handle, "cupsFindDestDefault", lib.findDestDefault) && bind(handle, "ippGetString", lib.ippString) &&
+                  bind(handle, "ippGetCollection", lib.ippCollection) && bind(handle, "ippFindAttribute", lib.ippFind) &&
+                  bind(handle, "ippGetInteger", lib.ippInteger) &&
                   bind(handle, "pwgMediaForPWG", lib.mediaForPwg) && bind(handle, "cupsAddOption", lib.addOption) &&
                   bind(handle, "cupsFreeOptions", lib.freeOptions) && bind(handle, "cupsPrintFile2", lib.printFile) &&
                   bind(handle, "cupsLastErrorString", lib.lastErrorString);

@@ -22,6 +22,13 @@ struct CupsLibrary {
   decltype(&::cupsFreeDestInfo) freeDestInfo;
   decltype(&::cupsGetDestMediaDefault) mediaDefault;
   decltype(&::cupsGetDestMediaBySize) mediaBySize;
+  decltype(&::cupsGetDestMediaCount) mediaCount;
+  decltype(&::cupsGetDestMediaByIndex) mediaByIndex;
+  decltype(&::cupsFindDestDefault) findDestDefault;
+  decltype(&::ippGetString) ippString;
+  decltype(&::ippGetCollection) ippCollection;
+  decltype(&::ippFindAttribute) ippFind;
+  decltype(&::ippGetInteger) ippInteger;
   decltype(&::pwgMediaForPWG) mediaForPwg;
   decltype(&::cupsAddOption) addOption;
   decltype(&::cupsFreeOptions) freeOptions;

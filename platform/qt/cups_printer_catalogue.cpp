@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 #include "platform/devmode.h"
+#include "platform/system_paper.h"
 #include "platform/qt/cups_library.h"
 
 namespace tabulon::platform {
@@ -26,6 +28,63 @@ std::string destName(const cups_dest_t& dest) {
   std::string name = dest.name ? dest.name : "";
   if (dest.instance && *dest.instance) name += std::string("/") + dest.instance;
   return name;
+}
+
+// A size of the queue's list is the wanted paper when it is within a
+// millimetre of it (a PPD rounds to whole points).
+bool sameSize(const cups_size_t& size, const SystemPaper& paper) {
+  return std::abs(size.width - paper.width) <= 100 && std::abs(size.length - paper.length) <= 100;
+}
+
+bool borderless(const cups_size_t& size) {
+  return size.left == 0 && size.right == 0 && size.top == 0 && size.bottom == 0;
+}
+
+// The size in a "media-col" collection, in hundredths of a millimetre.
+std::optional<SystemPaper> paperOfMediaCol(const CupsLibrary& cups, ipp_attribute_t* col) {
+  ipp_t* collection = col ? cups.ippCollection(col, 0) : nullptr;
+  ipp_attribute_t* sizeAttr =
+      collection ? cups.ippFind(collection, "media-size", IPP_TAG_BEGIN_COLLECTION) : nullptr;
+  ipp_t* size = sizeAttr ? cups.ippCollection(sizeAttr, 0) : nullptr;
+  if (!size) return std::nullopt;
+  ipp_attribute_t* x = cups.ippFind(size, "x-dimension", IPP_TAG_INTEGER);
+  ipp_attribute_t* y = cups.ippFind(size, "y-dimension", IPP_TAG_INTEGER);
+  const int width = x ? cups.ippInteger(x, 0) : 0, length = y ? cups.ippInteger(y, 0) : 0;
+  if (width <= 0 || length <= 0) return std::nullopt;
+  return paperOfSize(width, length);
+}
+
+// The queue's own default paper as CUPS reports it for the destination:
+// "media-default", else the size of "media-col-default" (a queue whose
+// PPD default was changed reports an empty "media-default"), else the
+// system's paper. libcups's own default answer is not used: it guesses
+// when the queue does not say.
+SystemPaper queueDefaultPaper(const CupsLibrary& cups, http_t* http, cups_dest_t* dest, cups_dinfo_t* dinfo) {
+  if (!dinfo) return systemPaper();
+  ipp_attribute_t* attr = cups.findDestDefault(http, dest, dinfo, "media");
+  const char* name = attr ? cups.ippString(attr, 0, nullptr) : nullptr;
+  if (const pwg_media_t* media = name && *name ? cups.mediaForPwg(name) : nullptr;
+      media && media->width > 0 && media->length > 0)
+    return SystemPaper{name, media->width, media->length};
+  if (auto paper = paperOfMediaCol(cups, cups.findDestDefault(http, dest, dinfo, "media-col"))) return *paper;
+  return systemPaper();
+}
+
+// The queue's media entry for the wanted paper: the one of that name,
+// else one of that size with margins, a borderless one only when nothing
+// else has the size. nullopt when the queue lists no such size.
+std::optional<cups_size_t> queueMedia(const CupsLibrary& cups, http_t* http, cups_dest_t* dest, cups_dinfo_t* dinfo,
+                                      const SystemPaper& wanted) {
+  std::optional<cups_size_t> bordered, anyMargins;
+  const int count = cups.mediaCount(http, dest, dinfo, CUPS_MEDIA_FLAGS_DEFAULT);
+  for (int i = 0; i < count; ++i) {
+    cups_size_t size{};
+    if (!cups.mediaByIndex(http, dest, dinfo, i, CUPS_MEDIA_FLAGS_DEFAULT, &size) || !sameSize(size, wanted)) continue;
+    if (!wanted.media.empty() && wanted.media == size.media && !borderless(size)) return size;
+    if (!borderless(size) && !bordered) bordered = size;
+    if (!anyMargins) anyMargins = size;
+  }
+  return bordered ? bordered : anyMargins;
 }
 
 }  // namespace
@@ -125,43 +184,35 @@ std::optional<PageGeometry> CupsPrinterCatalogue::pageGeometry(std::string_view 
   }
   cups_dinfo_t* dinfo = s.destInfo(*listed, dest);
 
-  // The paper the settings ask for (portrait), else the printer's default.
+  // The paper the settings ask for (portrait), else the queue's default.
   std::optional<DevModeFields> fields = parseDevMode(deviceSettings);
-  std::optional<PaperDimensions> paper;
+  std::optional<PaperDimensions> asked;
   if (fields) {
     DevModeFields portrait = *fields;
     portrait.orientation.reset();
-    paper = paperOfDevMode(portrait);
+    asked = paperOfDevMode(portrait);
   }
-  cups_size_t size{};
-  bool found = false;
-  if (dinfo && paper) {
-    found = s.cups->mediaBySize(s.http, dest, dinfo, paper->width * 10, paper->height * 10, CUPS_MEDIA_FLAGS_DEFAULT,
-                                &size) != 0;
-  } else if (dinfo) {
-    found = s.cups->mediaDefault(s.http, dest, dinfo, CUPS_MEDIA_FLAGS_DEFAULT, &size) != 0;
-  }
-  if (!found) {
-    // A size the printer does not list: the paper as asked, no margins.
+  SystemPaper wanted = asked ? SystemPaper{asked->name ? asked->name : "", asked->width * 10, asked->height * 10}
+                             : queueDefaultPaper(*s.cups, s.http, dest, dinfo);
+  std::optional<cups_size_t> size;
+  if (dinfo) size = queueMedia(*s.cups, s.http, dest, dinfo, wanted);
+  if (!size) {
+    // A size the printer does not list: the paper as wanted, no margins.
     size = cups_size_t{};
-    size.width = paper ? paper->width * 10 : 21000;
-    size.length = paper ? paper->height * 10 : 29700;
+    size->width = wanted.width;
+    size->length = wanted.length;
   }
 
   // Sizes by their standard dimensions (a PPD gives them in whole
   // points, which rounds A4 to 209.9 mm).
-  double width = size.width / 100.0, height = size.length / 100.0;
-  if (found) {
-    if (const pwg_media_t* media = s.cups->mediaForPwg(size.media); media && media->width > 0 && media->length > 0) {
-      width = media->width / 100.0;
-      height = media->length / 100.0;
-    }
-  }
+  double width = wanted.width / 100.0, height = wanted.length / 100.0;
   // Turned paper keeps the margins as the device reports them for its
   // feed direction.
   if (fields && fields->orientation == devmode::kLandscape) std::swap(width, height);
-  return makePageGeometry(width, height, size.left / 100.0, size.top / 100.0, size.right / 100.0, size.bottom / 100.0,
-                          kJobDpi);
+  PageGeometry geometry = makePageGeometry(width, height, size->left / 100.0, size->top / 100.0, size->right / 100.0,
+                                           size->bottom / 100.0, kJobDpi);
+  geometry.media = wanted.media;
+  return geometry;
 }
 
 const PrinterCatalogue& systemPrinterCatalogue() {

@@ -115,6 +115,15 @@ class PrivateCupsd {
     return !makeDefault || run({"/usr/sbin/lpadmin", "-h", server(), "-d", name}) == 0;
   }
 
+  // Makes `name` the default destination; false when lpadmin refuses.
+  bool makeDefault(const std::string& name) { return run({"/usr/sbin/lpadmin", "-h", server(), "-d", name}) == 0; }
+
+  // Sets a default option of a queue ("PageSize=Letter"); false when
+  // lpadmin refuses it.
+  bool setQueueOption(const std::string& name, const std::string& option) {
+    return run({"/usr/sbin/lpadmin", "-h", server(), "-p", name, "-o", option}) == 0;
+  }
+
   // Stops the scheduler and removes the cups-pdf queue's settings; the
   // folder stays until the object goes away.
   void stop() {
