@@ -185,7 +185,10 @@ TEST_F(PrinterSetup, TheChosenSettingsDriveTheCupsJob) {
       {"TABULON_PROFILE=" + file("profile.db"), "CUPS_SERVER=" + cups.server(), "QT_QPA_PLATFORM=offscreen"});
   ASSERT_EQ(toFile.exitCode, 0) << toFile.err;
   const std::string info = tabulon::testing::capture({"pdfinfo", file("job.prn")});
-  EXPECT_NE(info.find("Page size:       595 x 421 pts"), std::string::npos) << info;
+  std::smatch size;
+  ASSERT_TRUE(std::regex_search(info, size, std::regex("Page size: +([0-9.]+) x ([0-9.]+) pts"))) << info;
+  EXPECT_NEAR(std::stod(size[1]), 595.3, 1.0) << info;  // 210 mm across
+  EXPECT_NEAR(std::stod(size[2]), 419.5, 1.0) << info;  // 148 mm down
 }
 
 }  // namespace
