@@ -6,6 +6,7 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <cmath>
 
 #include "render/document_source.h"
@@ -42,6 +43,9 @@ PageView::PageView(std::shared_ptr<document::CTabulonDoc> doc, QWidget* parent)
   setFrameShape(QFrame::NoFrame);
   doc_->addObserver(this);
   updateScrollRange();
+  // The first paint comes after queued calls: the page is completed with
+  // its progress display before it is drawn.
+  QTimer::singleShot(0, this, [this] { completeCurrentPage(true); });
 }
 
 PageView::~PageView() { doc_->removeObserver(this); }
@@ -102,6 +106,11 @@ void PageView::redraw() {
   viewport()->update();
 }
 
+void PageView::completeCurrentPage(bool showProgress) {
+  render::DocumentPageSource source(*doc_);
+  render::completePageOnce(source, doc_->currentPage(), showProgress);
+}
+
 void PageView::paintContents(QPainter& painter, const QRect& area) {
   painter.fillRect(area, Qt::white);
   const QPoint scroll = scrollPosition();
@@ -136,6 +145,9 @@ void PageView::paintContents(QPainter& painter, const QRect& area) {
 }
 
 void PageView::paintEvent(QPaintEvent* event) {
+  // Normally done already; here without progress, which cannot be drawn
+  // while this paint is under way.
+  completeCurrentPage(false);
   QPainter painter(viewport());
   painting_ = true;
   paintContents(painter, event->rect());
@@ -229,12 +241,14 @@ void PageView::keyPressEvent(QKeyEvent* event) {
 // --- what the document tells -------------------------------------------------
 
 void PageView::documentLoaded(document::CTabulonDoc&) {
+  completeCurrentPage(true);
   updateScrollRange();
   redraw();
   emit layoutChanged(true);
 }
 
 void PageView::documentReloaded(document::CTabulonDoc&) {
+  completeCurrentPage(true);
   updateScrollRange();
   redraw();
   emit layoutChanged(true);
@@ -245,7 +259,10 @@ void PageView::pageRewritten(document::CTabulonDoc&, int page) {
   if (page == doc_->currentPage() && !painting_) redraw();
 }
 
-void PageView::currentPageChanged(document::CTabulonDoc&, int) { redraw(); }
+void PageView::currentPageChanged(document::CTabulonDoc&, int) {
+  completeCurrentPage(true);
+  redraw();
+}
 
 void PageView::zoomChanged(document::CTabulonDoc&, int) {
   updateScrollRange();

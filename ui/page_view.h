@@ -84,6 +84,9 @@ class PageView : public QAbstractScrollArea, public document::DocumentObserver {
   void endCrosshair();
   void updateCrosshairLines(QPoint pos);
   void redraw();
+  // Completes the ruled lines of the current page before it is painted,
+  // with the progress display (which must never be drawn inside a paint).
+  void completeCurrentPage(bool showProgress);
 
   std::shared_ptr<document::CTabulonDoc> doc_;
   document::ViewSettings shownSettings_;  // as last drawn
