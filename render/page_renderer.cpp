@@ -27,13 +27,6 @@ void completePage(PageSource& source, int page, bool showProgress) {
 
 }  // namespace
 
-void completePageOnce(PageSource& source, int page, bool showProgress) {
-  if (page <= 0 || page > source.pageCount()) return;
-  if (source.formSetting().LineConnect == 0 || source.completionMark(page)) return;
-  source.setCompletionMark(page);
-  completePage(source, page, showProgress);
-}
-
 void drawPage(Surface& surface, PageSource& source, int page, const DrawOptions& options) {
   // 1. Page in range.
   const int count = source.pageCount();
@@ -57,7 +50,10 @@ void drawPage(Surface& surface, PageSource& source, int page, const DrawOptions&
   surface.setTextAlign(kAlignTop | kAlignLeft);
 
   // 3. Ruled-line completion, once per page.
-  completePageOnce(source, page, options.kind == SurfaceKind::Screen);
+  if (form.LineConnect != 0 && !source.completionMark(page)) {
+    source.setCompletionMark(page);
+    completePage(source, page, options.kind == SurfaceKind::Screen);
+  }
 
   // 4. Background mode and the text font.
   surface.setBackgroundMode(BackgroundMode::Transparent);

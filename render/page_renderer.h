@@ -28,10 +28,4 @@ struct DrawOptions {
 // marked), with progress shown when drawing on the screen.
 void drawPage(Surface& surface, PageSource& source, int page, const DrawOptions& options = {});
 
-// Completes the ruled lines of page `page` if the form asks for it and the
-// page is not marked yet, then marks it. drawPage does this itself; a
-// window calls it before painting, so the progress display it drives is
-// never drawn from inside a paint.
-void completePageOnce(PageSource& source, int page, bool showProgress);
-
 }  // namespace tabulon::render

@@ -9,6 +9,7 @@
 #include <QTimer>
 #include <cmath>
 
+#include "document/ruled_line.h"
 #include "render/document_source.h"
 #include "render/qt/painter_surface.h"
 #include "ui/command_ids.h"
@@ -43,9 +44,6 @@ PageView::PageView(std::shared_ptr<document::CTabulonDoc> doc, QWidget* parent)
   setFrameShape(QFrame::NoFrame);
   doc_->addObserver(this);
   updateScrollRange();
-  // The first paint comes after queued calls: the page is completed with
-  // its progress display before it is drawn.
-  QTimer::singleShot(0, this, [this] { completeCurrentPage(true); });
 }
 
 PageView::~PageView() { doc_->removeObserver(this); }
@@ -106,11 +104,6 @@ void PageView::redraw() {
   viewport()->update();
 }
 
-void PageView::completeCurrentPage(bool showProgress) {
-  render::DocumentPageSource source(*doc_);
-  render::completePageOnce(source, doc_->currentPage(), showProgress);
-}
-
 void PageView::paintContents(QPainter& painter, const QRect& area) {
   painter.fillRect(area, Qt::white);
   const QPoint scroll = scrollPosition();
@@ -144,10 +137,32 @@ void PageView::paintContents(QPainter& painter, const QRect& area) {
   }
 }
 
+bool PageView::pageNeedsCompletion() const {
+  const int page = doc_->currentPage();
+  return doc_->formSetting().LineConnect != 0 && page >= 1 && page <= doc_->pageCount() &&
+         doc_->completionMark(page) == 0;
+}
+
+void PageView::completeCurrentPage() {
+  completionQueued_ = false;
+  if (!pageNeedsCompletion()) return;
+  const int page = doc_->currentPage();
+  doc_->setCompletionMark(page, 1);
+  document::completeRuledLines(*doc_, page, true);  // tells this view to redraw
+}
+
 void PageView::paintEvent(QPaintEvent* event) {
-  // Normally done already; here without progress, which cannot be drawn
-  // while this paint is under way.
-  completeCurrentPage(false);
+  if (pageNeedsCompletion()) {
+    // Ruled lines are completed outside the paint: their progress display
+    // repaints the status bar at once, which must not happen while this
+    // window is being painted.
+    QPainter(viewport()).fillRect(event->rect(), Qt::white);
+    if (!completionQueued_) {
+      completionQueued_ = true;
+      QTimer::singleShot(0, this, &PageView::completeCurrentPage);
+    }
+    return;
+  }
   QPainter painter(viewport());
   painting_ = true;
   paintContents(painter, event->rect());
@@ -241,14 +256,12 @@ void PageView::keyPressEvent(QKeyEvent* event) {
 // --- what the document tells -------------------------------------------------
 
 void PageView::documentLoaded(document::CTabulonDoc&) {
-  completeCurrentPage(true);
   updateScrollRange();
   redraw();
   emit layoutChanged(true);
 }
 
 void PageView::documentReloaded(document::CTabulonDoc&) {
-  completeCurrentPage(true);
   updateScrollRange();
   redraw();
   emit layoutChanged(true);
@@ -259,10 +272,7 @@ void PageView::pageRewritten(document::CTabulonDoc&, int page) {
   if (page == doc_->currentPage() && !painting_) redraw();
 }
 
-void PageView::currentPageChanged(document::CTabulonDoc&, int) {
-  completeCurrentPage(true);
-  redraw();
-}
+void PageView::currentPageChanged(document::CTabulonDoc&, int) { redraw(); }
 
 void PageView::zoomChanged(document::CTabulonDoc&, int) {
   updateScrollRange();
