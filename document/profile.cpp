@@ -363,21 +363,33 @@ std::vector<std::string> Profile::entryNames(std::string_view section) {
   return out;
 }
 
+std::int64_t Profile::fullScanSteps() const {
+  std::int64_t steps = 0;
+  for (const auto& [sql, stmt] : statements_->statements) steps += sqlite3_stmt_status(stmt, SQLITE_STMTSTATUS_FULLSCAN_STEP, 0);
+  return steps;
+}
+
 bool Profile::deleteSection(std::string_view section) {
   const std::string key = keyOf(normaliseSectionPath(section));
   if (key.empty()) {
     lastError_ = "the top section of the profile cannot be deleted";
     return false;
   }
+  // The keys below it are those that begin with key + "\\" (a whole path
+  // followed by a separator, since keys are cut at character boundaries):
+  // as byte strings exactly the range [key + "\\", key + "]"), which the
+  // primary keys serve.
   const std::string below = key + '\\';
+  const std::string beyond = key + ']';
   return write([&] {
-    // A prefix that ends in "\\" after a whole path can only match paths
-    // below it, since the key is cut at a character boundary.
-    Statement e(*this, "DELETE FROM entries WHERE section = ?1 OR substr(section, 1, length(?2)) = ?2");
-    e.blob(1, key).blob(2, below);
+    Statement e(*this, "DELETE FROM entries WHERE section = ?1");
+    e.blob(1, key);
     if (e.step(false) != SQLITE_DONE) return fail("cannot delete entries");
-    Statement s(*this, "DELETE FROM sections WHERE key = ?1 OR substr(key, 1, length(?2)) = ?2");
-    s.blob(1, key).blob(2, below);
+    Statement eb(*this, "DELETE FROM entries WHERE section >= ?1 AND section < ?2");
+    eb.blob(1, below).blob(2, beyond);
+    if (eb.step(false) != SQLITE_DONE) return fail("cannot delete entries");
+    Statement s(*this, "DELETE FROM sections WHERE key = ?1 OR (key >= ?2 AND key < ?3)");
+    s.blob(1, key).blob(2, below).blob(3, beyond);
     if (s.step(false) != SQLITE_DONE) return fail("cannot delete a section");
     return true;
   });

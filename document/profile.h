@@ -89,6 +89,10 @@ class Profile {
   void snapshot(const std::function<void()>& body);
 
   const std::string& lastError() const { return lastError_; }
+  // Rows stepped through by full table scans since the profile was opened.
+  // Every query is served by an index, so this stays 0; a scan would make
+  // the work of a write grow with the size of the profile.
+  std::int64_t fullScanSteps() const;
   // The database file, absolute (":memory:" for a private one).
   const std::string& path() const { return path_; }
 

@@ -193,10 +193,11 @@ std::string exportSettingsSection(std::string_view name, const FormSetting& s) {
   return out;
 }
 
-SettingsFileContents parseSettingsFile(std::string_view bytes, const FormSetting& start) {
-  SettingsFileContents contents;
+bool forEachSettingsSection(std::string_view bytes, const FormSetting& start, std::vector<std::string>& warnings,
+                            const std::function<bool(const std::string& name, const FormSetting& setting)>& take) {
   LineReader lines(bytes);
   FormSetting running = start;
+  FormSetting section;
   std::string_view line;
   while (lines.next(&line)) {
     if (line.size() < 3 || line[0] != '[') continue;
@@ -204,16 +205,25 @@ SettingsFileContents parseSettingsFile(std::string_view bytes, const FormSetting
     if (close == std::string_view::npos) continue;
     std::string name(line.substr(1, close - 1));
 
-    FormSetting section = running;
-    if (!readSection(lines, name, section, contents.warnings)) continue;
-    running = section;
+    section = running;
+    if (!readSection(lines, name, section, warnings)) continue;
+    std::swap(running, section);
     if (name.empty()) {
-      contents.warnings.push_back("a section without a name is not imported");
+      warnings.push_back("a section without a name is not imported");
       continue;
     }
     if (name == kLegacyDefaultSettingName) name = std::string(kDefaultSettingName);
-    contents.sections.push_back({std::move(name), std::move(section)});
+    if (!take(name, running)) return false;
   }
+  return true;
+}
+
+SettingsFileContents parseSettingsFile(std::string_view bytes, const FormSetting& start) {
+  SettingsFileContents contents;
+  forEachSettingsSection(bytes, start, contents.warnings, [&](const std::string& name, const FormSetting& setting) {
+    contents.sections.push_back({name, setting});
+    return true;
+  });
   return contents;
 }
 
@@ -221,19 +231,24 @@ ImportResult importSettings(Profile& profile, std::string_view base, std::string
                             const FormSetting& start) {
   ImportResult result;
   result.ok = true;
-  SettingsFileContents contents = parseSettingsFile(bytes, start);
-  result.warnings = std::move(contents.warnings);
-  for (const ImportedSection& section : contents.sections) {
-    const bool written = profile.transaction([&] {
-      return profile.deleteSection(workingCopySection(section.name)) &&
-             writeFormSetting(profile, settingSection(base, section.name), section.setting);
+  // One transaction for the whole file: other processes see all of it or
+  // none, and the profile is synced once. Sections are written as they are
+  // read, so a large file is never held as settings in memory.
+  const bool written = profile.transaction([&] {
+    return forEachSettingsSection(bytes, start, result.warnings, [&](const std::string& name, const FormSetting& setting) {
+      if (!profile.deleteSection(workingCopySection(name)) ||
+          !writeFormSetting(profile, settingSection(base, name), setting)) {
+        result.error = "[" + text::cp932ToUtf8Lossy(name) + "] " + profile.lastError();
+        return false;
+      }
+      result.imported.push_back(name);
+      return true;
     });
-    if (!written) {
-      result.ok = false;
-      result.error = "[" + text::cp932ToUtf8Lossy(section.name) + "] " + profile.lastError();
-      return result;
-    }
-    result.imported.push_back(section.name);
+  });
+  if (!written) {
+    result.ok = false;
+    result.imported.clear();
+    if (result.error.empty()) result.error = profile.lastError();
   }
   return result;
 }

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -49,6 +50,12 @@ struct SettingsFileContents {
 // on screen, or the defaults).
 SettingsFileContents parseSettingsFile(std::string_view bytes, const FormSetting& start = {});
 
+// The same, handing each accepted section to `take` as it is read (name and
+// fields are valid during the call); stops early when `take` returns false.
+// Refused values are added to `warnings`. False when `take` stopped it.
+bool forEachSettingsSection(std::string_view bytes, const FormSetting& start, std::vector<std::string>& warnings,
+                            const std::function<bool(const std::string& name, const FormSetting& setting)>& take);
+
 struct ImportResult {
   bool ok = false;            // the file could be read
   std::string error;          // UTF-8 message when not ok
@@ -58,7 +65,7 @@ struct ImportResult {
 
 // Imports every accepted section into base\name: the working copy
 // Temporary\name is deleted and the fields are written (ranges forced),
-// each section in one transaction.
+// the whole file in one transaction.
 ImportResult importSettings(Profile& profile, std::string_view base, std::string_view bytes,
                             const FormSetting& start = {});
 // The same for a file on disk (UTF-8 path); an unreadable file gives

@@ -92,6 +92,7 @@ void PrintCommands::openPreview(bool browse) {
   for (QWidget* w : hiddenForPreview_) w->hide();
   frameCentre_ = frame_.takeCentralWidget();
   frame_.setCentralWidget(preview);
+  preview->show();
   connect(preview, &PrintPreview::closed, this, &PrintCommands::closePreview);
   frame_.setExclusiveTarget(preview);
   if (browse) frame_.showFullScreen();
@@ -107,7 +108,10 @@ void PrintCommands::closePreview() {
   frame_.takeCentralWidget();
   preview->hide();
   preview->deleteLater();
-  if (frameCentre_) frame_.setCentralWidget(frameCentre_);
+  if (frameCentre_) {
+    frame_.setCentralWidget(frameCentre_);
+    frameCentre_->show();
+  }
   frameCentre_ = nullptr;
   for (QWidget* w : hiddenForPreview_) w->show();
   hiddenForPreview_.clear();

@@ -1,6 +1,7 @@
 // Costs of the settings layer on the paths a document load takes: reading
 // a form setting from a profile on disk, writing one, parsing a settings
-// file, and CP932 decoding.
+// file, importing one of many sections into a profile on disk, and CP932
+// decoding.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -58,6 +59,32 @@ void BM_ParseSettingsFile(benchmark::State& state) {
   state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations()) * static_cast<std::int64_t>(file.size()));
 }
 BENCHMARK(BM_ParseSettingsFile)->Unit(benchmark::kMicrosecond);
+
+// A settings file of `sections` exported sections imported into a fresh
+// profile on disk; the time per section stays flat as the file grows.
+void BM_ImportSettingsFile(benchmark::State& state) {
+  const auto sections = static_cast<int>(state.range(0));
+  std::string file;
+  const FormSetting s = sampleSetting();
+  for (int i = 0; i < sections; ++i) file += exportSettingsSection("FORM" + std::to_string(i) + ".TXT", s);
+  for (auto _ : state) {
+    state.PauseTiming();
+    const std::string path = tempProfilePath();
+    auto profile = Profile::open(path);
+    state.ResumeTiming();
+    const ImportResult result = importSettings(*profile, "Config", file);
+    state.PauseTiming();
+    if (!result.ok || result.imported.size() != static_cast<std::size_t>(sections)) state.SkipWithError("import failed");
+    profile.reset();
+    std::filesystem::remove_all(std::filesystem::path(path).parent_path());
+    state.ResumeTiming();
+  }
+  state.SetComplexityN(sections);
+  state.counters["sections/s"] = benchmark::Counter(static_cast<double>(sections), benchmark::Counter::kIsIterationInvariantRate);
+}
+BENCHMARK(BM_ImportSettingsFile)
+    ->Arg(500)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(100000)
+    ->Iterations(1)->Unit(benchmark::kMillisecond)->Complexity(benchmark::oN);
 
 void BM_Cp932ToUtf8(benchmark::State& state) {
   std::string text;

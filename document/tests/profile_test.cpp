@@ -86,7 +86,11 @@ TEST_F(ProfileTest, DeletingASectionRemovesEverythingBelowItAndNothingElse) {
   profile->writeInt("Config\\A\\B", "FormLines", 2);
   profile->writeInt("Config\\AB", "FormLines", 3);
   profile->writeInt("Temporary\\A", "FormLines", 4);
+  profile->writeInt("Config\\A]", "FormLines", 5);              // the byte after the separator
+  profile->writeInt("Config\\A\\\x95\x5C", "FormLines", 6);  // a trail byte 0x5C below A
   ASSERT_TRUE(profile->deleteSection("config\\a"));
+  EXPECT_EQ(profile->readInt("Config\\A]", "FormLines", 0), 5);
+  EXPECT_FALSE(profile->sectionExists("Config\\A\\\x95\x5C"));
   EXPECT_FALSE(profile->sectionExists("Config\\A"));
   EXPECT_FALSE(profile->sectionExists("Config\\A\\B"));
   EXPECT_FALSE(profile->hasEntry("Config\\A\\B", "FormLines"));

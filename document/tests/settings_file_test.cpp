@@ -181,6 +181,25 @@ TEST_F(SettingsImport, WritesSectionsForcedAndDeletesWorkingCopies) {
   EXPECT_TRUE(profile->sectionExists("Temporary\\Other"));
 }
 
+TEST_F(SettingsImport, ManySectionsNeverScanTheProfile) {
+  // Working copies and settings of other bases beside the imported ones:
+  // each section's writes and deletions are found through the indexes.
+  for (int i = 0; i < 50; ++i) {
+    profile->writeInt("Temporary\\F" + std::to_string(i) + ".TXT", "FormLines", 1);
+    profile->writeInt("Other\\F" + std::to_string(i) + ".TXT", "FormLines", 2);
+  }
+  std::string file;
+  for (int i = 0; i < 200; ++i) file += exportSettingsSection("F" + std::to_string(i) + ".TXT", sample());
+  const std::int64_t before = profile->fullScanSteps();
+  const ImportResult r = importSettings(*profile, "Config", file);
+  ASSERT_TRUE(r.ok) << r.error;
+  EXPECT_EQ(r.imported.size(), 200u);
+  EXPECT_EQ(profile->fullScanSteps(), before);
+  EXPECT_FALSE(profile->sectionExists("Temporary\\F7.TXT"));
+  EXPECT_EQ(profile->readInt("Other\\F7.TXT", "FormLines", 0), 2);
+  EXPECT_EQ(readFormSetting(*profile, "Config\\F199.TXT"), sample());
+}
+
 TEST_F(SettingsImport, FileRoundTripAndUnreadableFile) {
   const FormSetting s = sample();
   ASSERT_TRUE(writeSettingsFile(dir.file("x.ini"), exportSettingsSection("A.TXT", s)));

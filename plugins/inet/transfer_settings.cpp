@@ -22,6 +22,9 @@ TransferSettings currentSettings() {
   if (parseNumber(std::getenv("NETORA_TIMEOUT"), n) && n > 0 && n < 86400) {
     s.timeoutSeconds = static_cast<long>(n);
   }
+  if (parseNumber(std::getenv("NETORA_MIN_RATE"), n) && n > 0 && n < (1ull << 30)) {
+    s.minBytesPerSecond = static_cast<long>(n);
+  }
   if (const char* ca = std::getenv("NETORA_CA_FILE"); ca != nullptr) s.caFile = ca;
   if (parseNumber(std::getenv("NETORA_HTTP_MAX_BYTES"), n)) s.maxHttpBytes = n;
   if (parseNumber(std::getenv("NETORA_HTTP_MAX_TEXT_BYTES"), n)) s.maxTextCallBytes = n;
@@ -60,8 +63,10 @@ void applySessionOptions(CURL* curl, const TransferSettings& settings, const cha
   curl_easy_setopt(curl, CURLOPT_PROXY, proxy.c_str());
   curl_easy_setopt(curl, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(curl, CURLOPT_CONNECTTIMEOUT, settings.timeoutSeconds);
-  // A transfer that moves no byte for the timeout is given up.
-  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
+  // A transfer slower than the least rate for the timeout is given up, so
+  // that a server dripping bytes cannot hold the call; a fast one has no
+  // limit on its length.
+  curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, settings.minBytesPerSecond);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, settings.timeoutSeconds);
   curl_easy_setopt(curl, CURLOPT_SERVER_RESPONSE_TIMEOUT, settings.timeoutSeconds);
   curl_easy_setopt(curl, CURLOPT_BUFFERSIZE, 256L * 1024L);

@@ -1,8 +1,11 @@
 // Settings of the network calls, read from the environment at every call.
 //
-//   NETORA_TIMEOUT         seconds a call waits for a connection, a server
-//                          reply or the next byte of a transfer before it
-//                          gives up (default 60)
+//   NETORA_TIMEOUT         seconds a call waits for a connection or a server
+//                          reply, and the longest a transfer may stay below
+//                          the least rate, before it gives up (default 60)
+//   NETORA_MIN_RATE        the least rate of a transfer in bytes a second
+//                          (default 1024): a server that drips bytes slower
+//                          than this for the timeout is given up
 //   NETORA_CA_FILE         CA certificates (PEM) that https:// servers are
 //                          checked against instead of the system's
 //   NETORA_HTTP_MAX_BYTES  largest response body http_call accepts; a longer
@@ -23,6 +26,7 @@ namespace netora {
 
 struct TransferSettings {
   long timeoutSeconds = 60;
+  long minBytesPerSecond = 1024;
   std::string caFile;
   uint64_t maxHttpBytes = 0;  // 0: no limit
   uint64_t maxTextCallBytes = 64ull << 20;

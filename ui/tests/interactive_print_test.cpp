@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QPageSize>
 #include <QPrintDialog>
@@ -13,6 +14,7 @@
 #include "platform/devmode.h"
 #include "platform/qt/cups_printer_catalogue.h"
 #include "platform/tests/private_cupsd.h"
+#include "print/document_print.h"
 #include "ui/tests/document_fixture.h"
 #include "ui/tests/x_session.h"
 
@@ -38,6 +40,13 @@ int pdfPages(const std::string& pdf) {
   const auto r = testing::runCommand({"pdfinfo", pdf});
   const auto at = r.output.find("Pages:");
   return at == std::string::npos ? -1 : std::atoi(r.output.c_str() + at + 6);
+}
+
+// The first page's width in points, rounded.
+int pdfPageWidth(const std::string& pdf) {
+  const auto r = testing::runCommand({"pdfinfo", pdf});
+  const auto at = r.output.find("Page size:");
+  return at == std::string::npos ? -1 : static_cast<int>(std::atof(r.output.c_str() + at + 10) + 0.5);
 }
 
 TEST(InteractivePrint, DialogShowsTheFormsChoicesAndCancelEndsTheJob) {
@@ -76,13 +85,84 @@ TEST(InteractivePrint, DialogShowsTheFormsChoicesAndCancelEndsTheJob) {
           if (!c.accept) return static_cast<int>(QDialog::Rejected);
           p->setPrintRange(QPrinter::PageRange);
           p->setFromTo(2, 3);
+          p->setPageSize(QPageSize(QPageSize::A4));
           return static_cast<int>(QDialog::Accepted);
         });
     EXPECT_EQ(asked, 1) << c.what;
     EXPECT_EQ(outcome, c.outcome) << c.what;
     EXPECT_EQ(pdfPages(settings.outputFile), c.pages) << c.what;
+    if (c.accept) {
+      EXPECT_EQ(pdfPageWidth(settings.outputFile), 595) << c.what << ": the paper chosen is A4";
+    }
     EXPECT_TRUE(QFile::exists(QString::fromStdString(marker))) << c.what << ": the after-program did not run";
   }
+}
+
+TEST(InteractivePrint, VanishedPrinterGivesTheDefaultQueueWithTheFormsCopies) {
+  tabulon::testing::PrivateCupsd cups;
+  if (const std::string why = cups.startWithPdfQueue(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
+  ASSERT_EQ(testing::runCommand({"lpadmin", "-h", cups.server(), "-d", cups.queue()}).status, 0);
+  const platform::CupsPrinterCatalogue printers;
+  testing::DocumentFixture probe("");
+  testing::DocumentFixture fixture(testing::pagesOfText(2), formOn("GONE PRINTER", probe.file("after")), &printers);
+  ASSERT_TRUE(fixture.opened());
+  PrintSettings settings;
+  settings.showProgress = false;
+  const PrintOutcome outcome = printInteractive(nullptr, fixture.doc(), &printers, settings, [&](QPrintDialog& d) {
+    EXPECT_EQ(d.printer()->printerName().toStdString(), cups.queue());
+    EXPECT_EQ(d.printer()->copyCount(), 3);
+    return static_cast<int>(QDialog::Accepted);
+  });
+  EXPECT_EQ(outcome, PrintOutcome::Printed);
+  const auto pdfs = cups.waitForPdfs(1);
+  ASSERT_EQ(pdfs.size(), 1u) << cups.errorLog();
+  EXPECT_EQ(pdfPages(pdfs[0]), 2);
+  EXPECT_NE(cups.pageLog().find(" total 6 "), std::string::npos) << cups.pageLog();  // 2 pages, 3 copies
+}
+
+// Stops the scheduler once `at` pages are sent.
+class StopSchedulerAt : public print::JobMonitor {
+ public:
+  StopSchedulerAt(tabulon::testing::PrivateCupsd& cups, int at) : cups_(cups), at_(at) {}
+  void begin(const print::JobTarget&) override {}
+  bool progress(int sent, int) override {
+    if (sent == at_) cups_.stop();
+    return true;
+  }
+  void end() override {}
+
+ private:
+  tabulon::testing::PrivateCupsd& cups_;
+  int at_;
+};
+
+TEST(InteractivePrint, SchedulerThatStopsInTheMiddleFailsTheJobAndLeavesNoSpoolFile) {
+  tabulon::testing::PrivateCupsd cups;
+  if (const std::string why = cups.startWithPdfQueue(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
+  const platform::CupsPrinterCatalogue printers;
+  testing::DocumentFixture probe("");
+  testing::DocumentFixture fixture(testing::pagesOfText(50), formOn(cups.queue(), probe.file("after")), &printers);
+  ASSERT_TRUE(fixture.opened());
+  // The job's spool file lands in the temporary folder: a private one.
+  const QByteArray tmp = qgetenv("TMPDIR");
+  qputenv("TMPDIR", QByteArray::fromStdString(probe.folder()));
+
+  StopSchedulerAt monitor(cups, 20);
+  print::DirectPrintOptions direct;
+  direct.monitor = &monitor;
+  const print::PrintResult r = print::printDocumentDirect(fixture.doc(), direct, &printers);
+  EXPECT_FALSE(r.status.ok);
+  EXPECT_FALSE(r.cancelled);
+  EXPECT_EQ(r.pagesPrinted, 0);
+
+  // The print command says so and reports the failure.
+  PrintSettings settings;
+  settings.showProgress = false;
+  EXPECT_EQ(printInteractive(nullptr, fixture.doc(), &printers, settings,
+                             [](QPrintDialog&) { return static_cast<int>(QDialog::Accepted); }),
+            PrintOutcome::Failed);
+  qputenv("TMPDIR", tmp);
+  EXPECT_TRUE(QDir(QString::fromStdString(probe.folder())).entryList({"tabulon-job-*"}, QDir::Files).isEmpty());
 }
 
 TEST(InteractivePrint, DocumentWithoutPagesShowsNoDialog) {

@@ -338,6 +338,15 @@ TEST_F(Ftp, StalledServerTimesOut) {
   EXPECT_EQ(code, 1);
 }
 
+TEST_F(Ftp, DrippingTransferIsGivenUp) {
+  serverFile("drip.bin", std::string(100, 'd'));  // sent at 5 bytes a second
+  ::setenv("NETORA_TIMEOUT", "2", 1);
+  const int32_t code = get("drip.bin");
+  ::unsetenv("NETORA_TIMEOUT");
+  EXPECT_EQ(code, 4);
+  EXPECT_EQ(treeOf(local_), Tree{});
+}
+
 TEST_F(Ftp, LogEntries) {
   serverFile("a.txt");
   const std::string logPath = dir_ / "ftp.log";

@@ -256,6 +256,16 @@ TEST_F(HttpCall, StalledServerTimesOut) {
   EXPECT_EQ(r.result, -5);
 }
 
+TEST_F(HttpCall, DrippingServerIsGivenUp) {
+  // 5 bytes a second for 20 seconds: below the least rate for longer than
+  // the timeout, so the call fails as a read failure long before the end.
+  ::setenv("NETORA_TIMEOUT", "2", 1);
+  const auto r = netora_.http(base_ + "/drip/slow.htm", "", "", "", "untouched");
+  ::unsetenv("NETORA_TIMEOUT");
+  EXPECT_EQ(r.result, -11);
+  EXPECT_EQ(r.text, "untouched");
+}
+
 TEST_F(HttpCall, EndlessBodyOfATextCallEnds) {
   // The first full block sends the body to a file; the cap on text calls
   // ends it, and the unfinished file is removed.

@@ -3,11 +3,13 @@
 record file (the password as "****"). --no-mlsd makes it an old server that
 only knows LIST and lists a missing directory as an empty one. A directory named "hostile" lists names that try to leave
 the client's directory, beside one ordinary file "good.txt"; a directory
-named "broken" breaks off its listing half way.
+named "broken" breaks off its listing half way. A file named "drip.bin" is
+sent at 5 bytes a second, 100 bytes in all.
 """
 import argparse
 import os
 import sys
+import time
 
 from pyftpdlib.authorizers import DummyAuthorizer
 from pyftpdlib.handlers import FTPHandler, proto_cmds
@@ -32,6 +34,20 @@ class BreakingProducer(object):
             raise OSError("listing broke off")
         data, self.first = self.first, None
         return data
+
+
+class DripProducer(object):
+    """Gives 5 bytes a second (the whole server waits meanwhile)."""
+
+    def __init__(self, data):
+        self.data = data
+
+    def more(self):
+        if not self.data:
+            return b""
+        time.sleep(1)
+        chunk, self.data = self.data[:5], self.data[5:]
+        return chunk
 
 
 class RecordingHandler(FTPHandler):
@@ -62,6 +78,12 @@ class RecordingHandler(FTPHandler):
             self.push_dtp_data("".join(lines).encode("latin-1"), cmd="MLSD")
             return path
         return super().ftp_MLSD(path)
+
+    def ftp_RETR(self, file):
+        if os.path.basename(file) == "drip.bin":
+            self.push_dtp_data(DripProducer(b"d" * 100), isproducer=True, cmd="RETR")
+            return file
+        return super().ftp_RETR(file)
 
     def ftp_LIST(self, path):
         if self.old_server and not self.fs.isdir(path):

@@ -5,6 +5,7 @@ line in the record file. Paths:
   /redirect/...      302 to /size/10/redirected.txt
   /stall/...         reads the request and never answers
   /endless/...       200 without a length, bytes until the client goes away
+  /drip/...          200 with 100 bytes, sent 5 a second
   /file/NAME         the file NAME of the --files directory (for benchmarks)
   anything else      200 "ok:" + method + " " + target
 With --proxy it is a forwarding proxy instead: absolute-URI requests are
@@ -102,6 +103,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             return
         if parts and parts[0] == "stall":
             time.sleep(3600)
+            return
+        if parts and parts[0] == "drip":
+            body = pattern_bytes(100)
+            self.send_response(200)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            try:
+                for at in range(0, len(body), 5):
+                    self.wfile.write(body[at:at + 5])
+                    self.wfile.flush()
+                    time.sleep(1)
+            except Exception:
+                pass
             return
         if parts and parts[0] == "endless":
             self.send_response(200)

@@ -1,0 +1,92 @@
+// Turning a page of the print preview: the invoice example at 100 %,
+// pages 1 and 2 in turn, each a full repaint of the page area.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <cstdlib>
+#include <memory>
+
+#include "document/profile.h"
+#include "document/settings_file.h"
+#include "document/settings_scope.h"
+#include "document/tabulon_doc.h"
+#include "print/document_print.h"
+#include "ui/command_ids.h"
+#include "ui/preview_page_area.h"
+#include "ui/print_preview.h"
+
+namespace {
+
+struct Invoice {
+  std::unique_ptr<tabulon::document::Profile> profile = tabulon::document::Profile::openInMemory();
+  tabulon::document::SettingsScope scope;
+  std::unique_ptr<tabulon::document::CTabulonDoc> doc;
+
+  explicit Invoice(const std::string& folder) {
+    scope.base = "INVOICE.ini";
+    tabulon::document::importSettingsFile(*profile, scope.base, folder + "/INVOICE.ini");
+    tabulon::document::DocumentEnvironment env;
+    env.profile = profile.get();
+    env.scope = &scope;
+    env.changeDirectory = false;
+    doc = std::make_unique<tabulon::document::CTabulonDoc>(env);
+    doc->open(folder + "/INVOICE.TXT");
+  }
+};
+
+std::string sourceDir() {
+  const char* dir = std::getenv("TABULON_SOURCE_DIR");
+  return dir ? dir : ".";
+}
+
+void TurnPreviewPageAt100(benchmark::State& state) {
+  Invoice invoice(sourceDir() + "/examples/invoice");
+  if (invoice.doc->pageCount() < 2) {
+    state.SkipWithError("the invoice example did not open (set TABULON_SOURCE_DIR)");
+    return;
+  }
+  const auto paper =
+      tabulon::print::documentPageLayout(*invoice.doc, tabulon::print::jobPrinter(*invoice.doc, nullptr), nullptr)
+          .geometry;
+  tabulon::ui::PrintPreview preview(*invoice.doc, paper, tabulon::ui::kBarToolBar);
+  preview.resize(1600, 1200);
+  preview.show();
+  preview.onCommand(tabulon::ui::kCmdPreviewZoomIn);  // 100 %
+  QApplication::processEvents();
+  bool forward = true;
+  for (auto _ : state) {
+    // Each command repaints the page area before it returns.
+    preview.onCommand(forward ? tabulon::ui::kCmdPreviewNext : tabulon::ui::kCmdPreviewPrev);
+    forward = !forward;
+  }
+}
+BENCHMARK(TurnPreviewPageAt100)->Unit(benchmark::kMillisecond);
+
+// The page alone, drawn into an image of the page at 100 % (96 dpi).
+void DrawPreviewPageImage(benchmark::State& state) {
+  Invoice invoice(sourceDir() + "/examples/invoice");
+  if (invoice.doc->pageCount() < 2) {
+    state.SkipWithError("the invoice example did not open (set TABULON_SOURCE_DIR)");
+    return;
+  }
+  const auto paper =
+      tabulon::print::documentPageLayout(*invoice.doc, tabulon::print::jobPrinter(*invoice.doc, nullptr), nullptr)
+          .geometry;
+  int page = 1;
+  for (auto _ : state) {
+    benchmark::DoNotOptimize(tabulon::ui::PreviewPageArea::renderPage(*invoice.doc, paper, page, 0.96));
+    page = 3 - page;
+  }
+}
+BENCHMARK(DrawPreviewPageImage)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  ::setenv("QT_QPA_PLATFORM", "offscreen", 0);
+  QApplication app(argc, argv);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  return 0;
+}
