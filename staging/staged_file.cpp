@@ -69,13 +69,13 @@ int StagedFile::open(const std::string& target, mode_t mode, std::string_view ta
   target_ = target;
   tag_ = std::string(tag);
   if (unnamed) {
-    fd_ = ::open(directoryOf(target).c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, mode);
+    fd_ = ::open(directoryOf(target).c_str(), O_TMPFILE | O_RDWR | O_CLOEXEC, mode);
     if (fd_ >= 0) return 0;
     if (!noUnnamedFiles(errno)) return errno;
   }
   for (int attempt = 0; attempt < 100; ++attempt) {
     const std::string name = temporaryName();
-    fd_ = ::open(name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, mode);
+    fd_ = ::open(name.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, mode);
     if (fd_ >= 0) {
       named_ = name;
       return 0;

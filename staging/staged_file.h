@@ -39,6 +39,7 @@ class StagedFile {
   int fd() const { return fd_; }
   const std::string& target() const { return target_; }
 
+  // The file is open for reading and writing.
   // Writes all of `data`; false on a write error (errno tells).
   bool write(const void* data, std::size_t size);
 
