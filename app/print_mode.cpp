@@ -16,6 +16,7 @@ int runPrintMode(document::CTabulonDoc& doc, const StartupOptions& options, CTab
   print.toFile = app.printToFile;
   print.outputFile = app.printOutputFile;
   print.dpi = options.dpi;
+  print.jobs = options.jobs;
   // The profile (with its journal files) and an imported settings file are
   // read by this run as well.
   const std::string& profile = app.profile().path();

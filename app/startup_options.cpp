@@ -149,6 +149,14 @@ constexpr std::array kLongOptions{
                      o.dpi = dpi;
                      return {};
                    }},
+    LongOptionSpec{"--jobs", "N",
+                   "draw at most N pages at once when printing (default: one per processor core)",
+                   [](StartupOptions& o, const std::string& value) -> std::string {
+                     const int32_t jobs = leadingDigits(value);
+                     if (jobs <= 0 || jobs > 1024) return "--jobs needs a number of threads from 1 to 1024";
+                     o.jobs = jobs;
+                     return {};
+                   }},
     LongOptionSpec{"--max-input", "SIZE",
                    "read at most SIZE bytes (K, M, G suffixes) of data from a pipe or standard input "
                    "(default 2G); more is refused",

@@ -36,6 +36,7 @@ struct StartupOptions {
   bool dumpPages = false;
   std::string dumpFile;  // the file --dump-pages shows
   int32_t dpi = 300;     // resolution of PNG output
+  int32_t jobs = 0;      // threads drawing printed pages; 0: one per core
   uint64_t maxInput = 0;  // bytes read at most from a pipe or standard input
   bool verbose = false;   // say which printer and paper a print used
   bool help = false;

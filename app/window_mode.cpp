@@ -14,8 +14,14 @@ namespace tabulon::app {
 
 namespace {
 
-// Browse mode shows the document's pages in the full-screen preview.
-void startBrowsing(ui::MainFrame& frame) { frame.sendCommand(ui::kCmdBrowseMode); }
+// Browse mode shows the document's pages in the full-screen preview. The
+// start-up options are reachable from the application while the command
+// is carried out.
+void startBrowsing(ui::MainFrame& frame, const StartupOptions& options, CTabulonApp& app) {
+  app.commandLineInfo = &options;
+  frame.sendCommand(ui::kCmdBrowseMode);
+  app.commandLineInfo = nullptr;
+}
 
 int runFrame(const StartupOptions& options, CTabulonApp& app, ui::MainFrame& frame) {
   frame.restoreBarLayout();
@@ -31,7 +37,7 @@ int runFrame(const StartupOptions& options, CTabulonApp& app, ui::MainFrame& fra
       if (frame.openDocument(options.fileName) == nullptr) return kExitFailed;
       frame.setBrowseMode(true);
       frame.show();
-      startBrowsing(frame);
+      startBrowsing(frame, options, app);
       break;
     case RunMode::List: {
       const std::optional<std::string> path =
@@ -39,7 +45,7 @@ int runFrame(const StartupOptions& options, CTabulonApp& app, ui::MainFrame& fra
       if (!path) return kExitOk;
       if (frame.openDocument(*path) == nullptr) return kExitFailed;
       frame.show();
-      startBrowsing(frame);
+      startBrowsing(frame, options, app);
       break;
     }
   }
@@ -57,6 +63,9 @@ int runWindowMode(const StartupOptions& options, CTabulonApp& app) {
     const ui::PrintSettings printing{app.printToFile, app.printOutputFile, app.showPrintProgress};
     ui::PrintCommands printCommands(frame, app.runModeBarKind, printing, app.printers());
     status = runFrame(options, app, frame);
+    // A print from the window that could not be made was shown to the
+    // user; the program that started this one learns it from the status.
+    if (status == kExitOk && printCommands.lastOutcome() == ui::PrintOutcome::Failed) status = kExitFailed;
   }
   platform::activateWindow(starter);
   return status;

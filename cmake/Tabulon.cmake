@@ -8,6 +8,9 @@ include(GoogleTest)
 function(tabulon_warnings target)
   target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
     -Wno-missing-field-initializers)
+  if(TABULON_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()
 
 # True when a component is part of this build.

@@ -20,7 +20,7 @@ const std::vector<std::string>& builtinControlTable() {
       "M3",               // 11
       "M4",               // 12
       "M5",               // 13
-      "\xB6" "DP  ",      // 14
+      "\xB6" "DP  ",      // 14  NOLINT(bugprone-suspicious-missing-comma): one entry, KA and "DP  "
       "\xB6" "DH%1d ",    // 15
       "\xB6" "DI%1d ",    // 16
       "\xB6" "DH0 ",      // 17

@@ -112,11 +112,13 @@ std::string normalizePath(std::string_view path, std::string_view currentDir, co
   bool found = true;
   for (const std::string& part : parts) {
     const std::string folder = result;
-    std::string candidate = result + "/" + part;
+    std::string candidate = result;
+    candidate.append("/").append(part);
     if (found && !exists(candidate)) {
       const std::string actual = findIgnoringCase(folder.empty() ? "/" : folder, part);
       if (!actual.empty()) {
-        candidate = result + "/" + actual;
+        candidate = result;
+        candidate.append("/").append(actual);
       } else {
         found = false;
       }

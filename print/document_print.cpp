@@ -7,6 +7,7 @@
 #include "print/output_clash.h"
 #include "print/page_range.h"
 #include "print/printer_job.h"
+#include "render/concurrent_source.h"
 #include "render/document_source.h"
 
 namespace tabulon::print {
@@ -79,6 +80,30 @@ void DocumentPrintSource::drawPage(render::Surface& surface, int page) {
   options.kind = render::SurfaceKind::Printer;
   options.zoom = 100;
   render::drawDocumentPage(surface, doc_, page, options);
+}
+
+namespace {
+
+// Draws printer pages through a source of its own over the shared document.
+class ConcurrentDrawer final : public PageDrawer {
+ public:
+  ConcurrentDrawer(render::PageSource& shared, std::mutex& lock) : source_(shared, lock) {}
+  void drawPage(render::Surface& surface, int page) override {
+    render::DrawOptions options;
+    options.kind = render::SurfaceKind::Printer;
+    options.zoom = 100;
+    render::drawPage(surface, source_, page, options);
+  }
+
+ private:
+  render::ConcurrentPageSource source_;
+};
+
+}  // namespace
+
+std::unique_ptr<PageDrawer> DocumentPrintSource::concurrentDrawer() {
+  if (!shared_) shared_ = std::make_unique<render::DocumentPageSource>(doc_);
+  return std::make_unique<ConcurrentDrawer>(*shared_, lock_);
 }
 
 PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOptions& options,
@@ -173,6 +198,9 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
   request.pages = options.pages;
   request.window = options.window;
   request.monitor = options.monitor;
+  // The print dialog's job runs beside a window that may draw the
+  // document itself; only the command line's print uses several threads.
+  request.jobs = options.askPrinter ? 1 : options.jobs;
   if (options.askPrinter) {
     request.askPages = [&](PageSelection& pages) {
       const document::ResolvedPrinter printer = jobPrinter(doc, printers);

@@ -5,6 +5,8 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,7 @@
 #include "platform/printer_catalogue.h"
 #include "print/page_output.h"
 #include "print/print_job.h"
+#include "render/document_source.h"
 
 namespace tabulon::print {
 
@@ -35,6 +38,7 @@ struct DirectPrintOptions {
   bool toFile = false;
   std::string outputFile;
   int dpi = 300;  // PNG resolution
+  int jobs = 0;   // threads drawing pages at once (--jobs); 0: one per core
   // Files of the run besides the document's own (the profile, an import
   // file): an output that is one of them, or one of the files the document
   // read, fails the job before anything is written.
@@ -77,9 +81,13 @@ class DocumentPrintSource : public PrintableDocument {
   const document::FormSetting& formSetting() const override { return doc_.formSetting(); }
   std::string dataPath() const override { return doc_.path(); }
   void drawPage(render::Surface& surface, int page) override;
+  std::unique_ptr<PageDrawer> concurrentDrawer() override;
 
  private:
   document::CTabulonDoc& doc_;
+  // What the drawers share: the document as a page source, and its lock.
+  std::unique_ptr<render::DocumentPageSource> shared_;
+  std::mutex lock_;
 };
 
 // The direct print of the command line, or with askPrinter the print

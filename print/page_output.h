@@ -18,6 +18,17 @@ struct Status {
   static Status failure(std::string message) { return {false, std::move(message)}; }
 };
 
+// One page drawn away from the output's thread: drawn on its surface and
+// completed on any one thread, then handed back to the output.
+class PageDrawing {
+ public:
+  virtual ~PageDrawing() = default;
+  virtual render::Surface& surface() = 0;
+  // After drawing, on the drawing thread: makes the page ready for the
+  // output (compression, encoding).
+  virtual Status complete() = 0;
+};
+
 // A job's pages, in order. Nothing reaches its destination before
 // finish() succeeds: files appear whole (written under a temporary name
 // and renamed), a printer job is submitted as one.
@@ -29,6 +40,19 @@ class PageOutput {
   // with the reason in `status`.
   virtual render::Surface* beginPage(int pageNumber, Status& status) = 0;
   virtual Status endPage() = 0;
+  // Pages drawn on other threads: a drawing of page `pageNumber` made on
+  // the job's thread, drawn and completed elsewhere, then added in page
+  // order. Null (the default) when the output draws pages only through
+  // beginPage and endPage.
+  virtual std::unique_ptr<PageDrawing> newPage(int pageNumber, Status& status) {
+    (void)pageNumber;
+    (void)status;
+    return nullptr;
+  }
+  virtual Status addPage(std::unique_ptr<PageDrawing> page) {
+    (void)page;
+    return Status::failure("this output draws its pages in order");
+  }
   // Completes the job: keeps the files or submits the job.
   virtual Status finish() = 0;
   // Drops everything written so far.

@@ -34,6 +34,23 @@ std::unique_ptr<render::ImageSurface> imageSurface(int width, int height) {
   return std::make_unique<render::QtImageSurface>(width, height, 100.0);
 }
 
+// A page drawn on a worker: its surface, then its finished content.
+class PdfDrawing final : public PageDrawing {
+ public:
+  PdfDrawing(render::pdf::EmbeddedFonts& fonts, const render::pdf::PageFrame& frame)
+      : surface_(fonts, frame, imageSurface) {}
+  render::Surface& surface() override { return surface_; }
+  Status complete() override {
+    content_ = surface_.finish();
+    return Status::success();
+  }
+  const render::pdf::PageContent& content() const { return content_; }
+
+ private:
+  render::pdf::PdfSurface surface_;
+  render::pdf::PageContent content_;
+};
+
 class PdfOutput final : public PageOutput {
  public:
   PdfOutput(std::string path, PageLayout layout) : path_(std::move(path)), layout_(std::move(layout)) {}
@@ -50,6 +67,18 @@ class PdfOutput final : public PageOutput {
     const render::pdf::PageContent page = surface_->finish();
     surface_.reset();
     if (!document_->addPage(page)) return failure();
+    return Status::success();
+  }
+
+  std::unique_ptr<PageDrawing> newPage(int, Status& status) override {
+    if (!document_ && !start(status)) return nullptr;
+    return std::make_unique<PdfDrawing>(document_->fonts(), frameOf(layout_.geometry));
+  }
+
+  Status addPage(std::unique_ptr<PageDrawing> page) override {
+    const auto* drawing = dynamic_cast<const PdfDrawing*>(page.get());
+    if (!drawing || !document_) return Status::failure("not a page of " + path_);
+    if (!document_->addPage(drawing->content())) return failure();
     return Status::success();
   }
 

@@ -1,39 +1,104 @@
 // PNG pages: each page a white raster image of the paper at the chosen
-// resolution, the printable area drawn from its top-left corner.
-#include <QDir>
+// resolution, the printable area drawn from its top-left corner; grey when
+// nothing was drawn in colour. Pages may be drawn and encoded on several
+// threads; page images are reused from one page to the next.
 #include <QFile>
 #include <QImage>
 #include <QPainter>
 
 #include <cmath>
+#include <mutex>
 #include <optional>
 #include <vector>
 
+#include "print/colour_tracking_surface.h"
 #include "print/page_output.h"
+#include "print/png_file.h"
 #include "render/qt/painter_surface.h"
 
 namespace tabulon::print {
 namespace {
 
 constexpr int kMaxEdgePixels = 30000;
-// zlib level 1 (Qt maps PNG quality 80 to it): a page is mostly white, so
-// the fastest level compresses it nearly as well as the default and
-// several times faster.
-constexpr int kPngQuality = 80;
 
-// The page as 8-bit grey when it has no colour (most forms), else as it is.
-QImage compact(const QImage& page) {
-  const int width = page.width();
-  const int height = page.height();
-  for (int y = 0; y < height; ++y) {
-    const auto* row = reinterpret_cast<const QRgb*>(page.constScanLine(y));
-    for (int x = 0; x < width; ++x) {
-      const QRgb p = row[x];
-      if (qRed(p) != qGreen(p) || qGreen(p) != qBlue(p)) return page;
+// Page images no drawing holds, for the next pages.
+class ImagePool {
+ public:
+  std::unique_ptr<QImage> take(int width, int height) {
+    {
+      std::lock_guard lock(mutex_);
+      if (!free_.empty()) {
+        std::unique_ptr<QImage> image = std::move(free_.back());
+        free_.pop_back();
+        image->fill(Qt::white);
+        return image;
+      }
     }
+    auto image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
+    if (image->isNull()) return nullptr;
+    image->fill(Qt::white);
+    return image;
   }
-  return page.convertToFormat(QImage::Format_Grayscale8);
-}
+  void give(std::unique_ptr<QImage> image) {
+    if (!image) return;
+    std::lock_guard lock(mutex_);
+    free_.push_back(std::move(image));
+  }
+
+ private:
+  std::mutex mutex_;
+  std::vector<std::unique_ptr<QImage>> free_;
+};
+
+// One page: its image, the painter surface on it, and once completed
+// the PNG written under a temporary name.
+class PngDrawing final : public PageDrawing {
+ public:
+  PngDrawing(ImagePool& pool, std::unique_ptr<QImage> image, const platform::PageGeometry& g, int dpi,
+             std::string target)
+      : pool_(pool), image_(std::move(image)), dpi_(dpi), target_(std::move(target)) {
+    painter_.begin(image_.get());
+    painter_.setRenderHint(QPainter::TextAntialiasing, true);
+    const double k = dpi / 100.0;
+    const QRectF printable(g.printableLeft * k, g.printableTop * k, g.printableWidth * k, g.printableHeight * k);
+    painterSurface_.emplace(painter_,
+                            render::DeviceGeometry{static_cast<double>(dpi), printable.topLeft(), printable, false});
+    surface_.emplace(*painterSurface_);
+  }
+  ~PngDrawing() override {
+    surface_.reset();
+    painterSurface_.reset();
+    if (painter_.isActive()) painter_.end();
+    pool_.give(std::move(image_));
+  }
+
+  render::Surface& surface() override { return *surface_; }
+
+  Status complete() override {
+    const bool grey = !surface_->usedColour();
+    surface_.reset();
+    painterSurface_.reset();
+    painter_.end();
+    if (!writePng(temporary(), *image_, grey, dpi_)) {
+      QFile::remove(QString::fromStdString(temporary()));
+      return Status::failure("cannot write " + target_);
+    }
+    pool_.give(std::move(image_));
+    return Status::success();
+  }
+
+  const std::string& target() const { return target_; }
+  std::string temporary() const { return target_ + ".part"; }
+
+ private:
+  ImagePool& pool_;
+  std::unique_ptr<QImage> image_;
+  int dpi_;
+  std::string target_;
+  QPainter painter_;
+  std::optional<render::PainterSurface> painterSurface_;
+  std::optional<ColourTrackingSurface> surface_;
+};
 
 class PngOutput final : public PageOutput {
  public:
@@ -42,6 +107,18 @@ class PngOutput final : public PageOutput {
   ~PngOutput() override { abort(); }
 
   render::Surface* beginPage(int pageNumber, Status& status) override {
+    current_ = newPage(pageNumber, status);
+    return current_ ? &current_->surface() : nullptr;
+  }
+
+  Status endPage() override {
+    if (!current_) return Status::success();
+    std::unique_ptr<PageDrawing> page = std::move(current_);
+    if (Status s = page->complete(); !s.ok) return s;
+    return addPage(std::move(page));
+  }
+
+  std::unique_ptr<PageDrawing> newPage(int pageNumber, Status& status) override {
     const auto& g = layout_.geometry;
     const double k = dpi_ / 100.0;
     const int width = static_cast<int>(std::lround(std::max(1, g.paperWidth) * k));
@@ -50,35 +127,18 @@ class PngOutput final : public PageOutput {
       status = Status::failure("page too large for a PNG at " + std::to_string(dpi_) + " dpi");
       return nullptr;
     }
-    image_ = QImage(width, height, QImage::Format_RGB32);
-    if (image_.isNull()) {
+    std::unique_ptr<QImage> image = images_.take(width, height);
+    if (!image) {
       status = Status::failure("not enough memory for a page image");
       return nullptr;
     }
-    image_.fill(Qt::white);
-    const int dotsPerMetre = static_cast<int>(std::lround(dpi_ / 0.0254));
-    image_.setDotsPerMeterX(dotsPerMetre);
-    image_.setDotsPerMeterY(dotsPerMetre);
-    painter_.begin(&image_);
-    painter_.setRenderHint(QPainter::TextAntialiasing, true);
-    painter_.resetTransform();
-    const QRectF printable(g.printableLeft * k, g.printableTop * k, g.printableWidth * k, g.printableHeight * k);
-    surface_.emplace(painter_, render::DeviceGeometry{static_cast<double>(dpi_), printable.topLeft(), printable, false});
-    page_ = pageNumber;
-    return &*surface_;
+    return std::make_unique<PngDrawing>(images_, std::move(image), g, dpi_, pngPagePath(path_, pageNumber));
   }
 
-  Status endPage() override {
-    surface_.reset();
-    painter_.end();
-    const std::string target = pngPagePath(path_, page_);
-    const std::string temporary = target + ".part";
-    if (!compact(image_).save(QString::fromStdString(temporary), "PNG", kPngQuality)) {
-      QFile::remove(QString::fromStdString(temporary));
-      return Status::failure("cannot write " + target);
-    }
-    written_.push_back({temporary, target});
-    image_ = QImage();
+  Status addPage(std::unique_ptr<PageDrawing> page) override {
+    const auto* drawing = dynamic_cast<const PngDrawing*>(page.get());
+    if (!drawing) return Status::failure("not a page of " + path_);
+    written_.push_back({drawing->temporary(), drawing->target()});
     return Status::success();
   }
 
@@ -95,8 +155,7 @@ class PngOutput final : public PageOutput {
   }
 
   void abort() override {
-    surface_.reset();
-    if (painter_.isActive()) painter_.end();
+    current_.reset();
     for (const auto& file : written_) QFile::remove(QString::fromStdString(file.first));
     written_.clear();
   }
@@ -105,10 +164,8 @@ class PngOutput final : public PageOutput {
   std::string path_;
   PageLayout layout_;
   int dpi_;
-  QImage image_;
-  QPainter painter_;
-  std::optional<render::PainterSurface> surface_;
-  int page_ = 0;
+  ImagePool images_;
+  std::unique_ptr<PageDrawing> current_;
   std::vector<std::pair<std::string, std::string>> written_;
 };
 

@@ -1,5 +1,10 @@
 #include "print/print_job.h"
 
+#include <algorithm>
+
+#include "print/concurrent_pages.h"
+#include "print/worker_pool.h"
+
 namespace tabulon::print {
 namespace {
 
@@ -39,6 +44,34 @@ PrintResult cancelledJob(PageOutput& output, int pagesSent) {
   return result;
 }
 
+// The last word of the monitor, then the output completed.
+PrintResult finishJob(PageOutput& output, JobMonitor* monitor, const PageSpan& span, PrintResult result) {
+  if (monitor && !monitor->progress(result.pagesPrinted, span.count()))
+    return cancelledJob(output, result.pagesPrinted);
+  result.status = output.finish();
+  if (!result.status.ok) result.pagesPrinted = 0;
+  return result;
+}
+
+// Sends the pages on `jobs` threads when both the document and the output
+// can; false (nothing sent) when either cannot.
+bool sendConcurrently(PrintableDocument& document, PageOutput& output, const PageSpan& span, JobMonitor* monitor,
+                      int jobs, SendResult& sent) {
+  std::vector<std::unique_ptr<PageDrawer>> drawers;
+  for (int i = 0; i < std::min(jobs, span.count()); ++i) {
+    drawers.push_back(document.concurrentDrawer());
+    if (!drawers.back()) return false;
+  }
+  Status status;
+  std::unique_ptr<PageDrawing> first = output.newPage(span.first, status);
+  if (!first) {
+    if (!status.ok) sent.status = status;
+    return !status.ok;
+  }
+  sent = sendPagesConcurrently(output, std::move(first), drawers, span, monitor);
+  return true;
+}
+
 PrintResult printPages(PrintableDocument& document, const PrintRequest& request, const OutputFactory& makeOutput) {
   PrintResult result;
   const MonitorEnd monitorEnd(request.monitor);
@@ -73,6 +106,18 @@ PrintResult printPages(PrintableDocument& document, const PrintRequest& request,
   // A print job is never a preview: WALLPAPER is skipped, rotation follows printing.
   document.setPreview(false);
   JobMonitor* monitor = request.monitor;
+  if (const int jobs = workerCount(request.jobs); jobs > 1 && span->count() > 1) {
+    if (SendResult sent; sendConcurrently(document, *output, *span, monitor, jobs, sent)) {
+      if (sent.cancelled) return cancelledJob(*output, sent.pagesSent);
+      if (!sent.status.ok) {
+        output->abort();
+        result.status = sent.status;
+        return result;
+      }
+      result.pagesPrinted = sent.pagesSent;
+      return finishJob(*output, monitor, *span, result);
+    }
+  }
   for (int page = span->first; page <= span->last; ++page) {
     if (monitor && !monitor->progress(result.pagesPrinted, span->count()))
       return cancelledJob(*output, result.pagesPrinted);
@@ -91,11 +136,7 @@ PrintResult printPages(PrintableDocument& document, const PrintRequest& request,
     }
     ++result.pagesPrinted;
   }
-  if (monitor && !monitor->progress(result.pagesPrinted, span->count()))
-    return cancelledJob(*output, result.pagesPrinted);
-  result.status = output->finish();
-  if (!result.status.ok) result.pagesPrinted = 0;
-  return result;
+  return finishJob(*output, monitor, *span, result);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,13 @@
 #include "render/surface.h"
 
 namespace tabulon::print {
+
+// Draws pages on one of the threads that draw a job's pages at once.
+class PageDrawer {
+ public:
+  virtual ~PageDrawer() = default;
+  virtual void drawPage(render::Surface& surface, int page) = 0;
+};
 
 // What a job needs of the open document.
 class PrintableDocument {
@@ -29,6 +37,9 @@ class PrintableDocument {
   // Draws page `page` (from 1) on a printer surface at 100 %; the
   // document's current page and zoom stay as they are.
   virtual void drawPage(render::Surface& surface, int page) = 0;
+  // A drawer for one of several threads drawing pages at once, made on
+  // the job's thread; null when pages are drawn on the job's thread only.
+  virtual std::unique_ptr<PageDrawer> concurrentDrawer() { return nullptr; }
 };
 
 struct PrintRequest {
@@ -41,6 +52,11 @@ struct PrintRequest {
   // before-program has run, with all pages preset; it may narrow them.
   // False ends the job (cancelled). Not asked for a document without pages.
   std::function<bool(PageSelection& pages)> askPages;
+  // Threads that draw pages at once (0: as many as the machine has). The
+  // pages still reach the output in order; a job of one page, a document
+  // without a concurrent drawer and an output that draws only in order
+  // use the job's thread.
+  int jobs = 1;
 };
 
 struct PrintResult {

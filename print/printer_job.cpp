@@ -82,6 +82,18 @@ class PrinterOutput final : public PageOutput {
     return pdf_->beginPage(pageNumber, status);
   }
   Status endPage() override { return pdf_ ? pdf_->endPage() : Status::failure("no print job"); }
+  std::unique_ptr<PageDrawing> newPage(int pageNumber, Status& status) override {
+    if (!pdf_) {
+      status = Status::failure("cannot create a spool file for the print job");
+      return nullptr;
+    }
+    return pdf_->newPage(pageNumber, status);
+  }
+  Status addPage(std::unique_ptr<PageDrawing> page) override {
+    if (!pdf_) return Status::failure("no print job");
+    ++pages_;
+    return pdf_->addPage(std::move(page));
+  }
   void abort() override {
     if (pdf_) pdf_->abort();
   }

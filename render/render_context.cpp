@@ -30,7 +30,7 @@ FontSpec selectTextFont(RenderContext& ctx) {
   key.style = (s.bold ? kFontBold : 0u) | (s.italic ? kFontItalic : 0u);
   key.escapement = s.rotation * 900 *
                    escapementSign(ctx.kind, ctx.source.ntFamily(), ctx.source.reverseRotation());
-  const FontSpec font = ctx.source.fontCache().get(key);
+  FontSpec font = ctx.source.fontCache().get(key);
   ctx.surface.selectFont(font);
   ctx.surface.setTextAlign(rotationAlignment(s.rotation));
   return font;

@@ -135,7 +135,8 @@ void drawCell(RenderContext& ctx, std::string_view line, const Character& c, con
     Pen pen;
     pen.width = 0;  // the stock black pen: the thinnest line of the device
     surface.setPen(pen);
-    const float under = ctx.y + static_cast<float>(c.heightFactor * s.linePitch * 15 / 16);
+    // 15/16 of the line pitch in whole units, as the device computes it.
+    const float under = ctx.y + static_cast<float>(c.heightFactor * s.linePitch * 15 / 16);  // NOLINT(bugprone-integer-division)
     const int uy = saturate(static_cast<long long>(lineToDevice(under, zoom)) - baseline);
     surface.moveTo(columnToDevice(x, zoom), uy);
     surface.lineTo(columnToDevice(x + static_cast<float>(c.step) * s.pitch * static_cast<float>(S), zoom), uy);

@@ -26,8 +26,10 @@ if [ ${#missing[@]} -gt 0 ]; then
 fi
 
 build_type=${TABULON_BUILD_TYPE:-RelWithDebInfo}
-if [ ! -f build/build.ninja ]; then
-  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" >/dev/null
+# TABULON_WERROR=ON (CI) makes every warning an error; set, it is applied
+# to an existing build directory too.
+if [ ! -f build/build.ninja ] || [ -n "${TABULON_WERROR:-}" ]; then
+  cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE="$build_type" ${TABULON_WERROR:+-DTABULON_WERROR="$TABULON_WERROR"} >/dev/null
 fi
 # Only show the build's output when it fails.
 if ! out=$(cmake --build build 2>&1); then

@@ -19,7 +19,8 @@ class Converter {
   }
   Converter(const Converter&) = delete;
   Converter& operator=(const Converter&) = delete;
-  bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+  // iconv_open reports failure as (iconv_t)-1.
+  bool valid() const { return cd_ != reinterpret_cast<iconv_t>(-1); }  // NOLINT(performance-no-int-to-ptr)
   void reset() { iconv(cd_, nullptr, nullptr, nullptr, nullptr); }
 
   // Converts as much of *in as possible, appending to out. Returns 0 when

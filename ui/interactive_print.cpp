@@ -7,9 +7,11 @@
 
 #include "document/tabulon_doc.h"
 #include "platform/qt/message_box.h"
+#include "platform/qt/qt_devmode.h"
 #include "print/document_print.h"
 #include "print/printer_job.h"
 #include "print/qprinter_setup.h"
+#include "text/cp932.h"
 #include "ui/print_progress_box.h"
 
 namespace tabulon::ui {
@@ -31,6 +33,10 @@ void readChoice(const QPrinter& printer, const document::CTabulonDoc& doc, print
   }
   const QString name = printer.printerName();
   if (!name.isEmpty()) choice.printer = name.toStdString();
+  // The paper, orientation, copies and the rest as the dialog left them;
+  // what the dialog does not know of the form's settings stays.
+  choice.deviceSettings =
+      platform::devModeFromPrinter(printer, text::utf8ToCp932Lossy(choice.printer), choice.deviceSettings);
   choice.copies = std::max(1, printer.copyCount());
   switch (printer.printRange()) {
     case QPrinter::PageRange:

@@ -29,9 +29,10 @@
 #include "ui/command_icons.h"
 #include "ui/command_ids.h"
 #include "ui/command_table.h"
-#include "ui/document_window.h"
+#include "ui/child_frame.h"
 #include "ui/file_list.h"
 #include "ui/file_list_dialog.h"
+#include "ui/form_settings_dialog.h"
 #include "ui/frame_bars.h"
 #include "ui/frame_menus.h"
 #include "ui/progress_pane.h"
@@ -87,6 +88,10 @@ MainFrame::MainFrame(document::Profile& profile, document::DocumentEnvironment e
     updateCommands();
   });
   recentFiles_ = readRecentFiles(profile_);
+  formSettingsDialog_ = [this](QWidget* parent, document::CTabulonDoc* doc) {
+    FormSettingsDialog dialog(profile_, settingsBase(), doc, parent);
+    return dialog.exec() == QDialog::Accepted;
+  };
   createActions();
   createBars();
   createStatusBar();
@@ -453,7 +458,7 @@ document::CTabulonDoc* MainFrame::openDocument(const std::string& path) {
       return doc.get();
     }
   }
-  auto doc = std::make_unique<document::CTabulonDoc>(environment_);
+  auto doc = std::make_shared<document::CTabulonDoc>(environment_);
   if (!doc->open(normalized)) {
     platform::showMessage(doc->error(), platform::MessageKind::Warning, this);
     return nullptr;
@@ -464,36 +469,20 @@ document::CTabulonDoc* MainFrame::openDocument(const std::string& path) {
   recentFiles_ = addRecentFile(profile_, doc->path());
 
   auto* window = new DocumentSubWindow([this](QMdiSubWindow* gone) { subWindowGone(gone); });
-  window->setWidget(new DocumentWindow(*doc));
+  window->setWidget(new ChildFrame(doc));
   window->setAttribute(Qt::WA_DeleteOnClose);
   window->setWindowIcon(commandIcon(kCmdFilePrintPreview));
   mdi_->addSubWindow(window);
   document::CTabulonDoc* raw = doc.get();
   docs_[window] = std::move(doc);
   rebuildMenus();
+  // The document window sizes itself to the page when it is first shown.
   window->show();
-  fillArea(window);
   mdi_->setActiveSubWindow(window);
   updateTitles();
   updateCommands();
   emit documentsChanged();
   return raw;
-}
-
-void MainFrame::fillArea(QMdiSubWindow* window) {
-  // The window fills the area; it is not maximised, so its title stays its
-  // own and the frame's title is set here alone.
-  window->setGeometry(QRect(QPoint(0, 0), mdi_->viewport()->size()));
-}
-
-void MainFrame::showEvent(QShowEvent* event) {
-  QMainWindow::showEvent(event);
-  // Windows opened before the frame was first shown were sized for an
-  // area that had no size yet.
-  if (!shownOnce_) {
-    shownOnce_ = true;
-    for (QMdiSubWindow* window : mdi_->subWindowList()) fillArea(window);
-  }
 }
 
 void MainFrame::subWindowGone(QMdiSubWindow* window) {
@@ -556,10 +545,12 @@ void MainFrame::openWithDialog() {
   if (!file.isEmpty()) openDocument(file.toStdString());
 }
 
+std::string MainFrame::settingsBase() const {
+  return environment_.scope != nullptr ? environment_.scope->base : document::settingsScope().base;
+}
+
 void MainFrame::openFromList() {
-  const document::SettingsScope* scope = environment_.scope;
-  const std::string base = scope != nullptr ? scope->base : document::settingsScope().base;
-  if (const std::optional<std::string> path = chooseFromFileList(profile_, base, this)) openDocument(*path);
+  if (const std::optional<std::string> path = chooseFromFileList(profile_, settingsBase(), this)) openDocument(*path);
 }
 
 void MainFrame::openRecentFile(int index) {

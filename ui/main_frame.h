@@ -72,7 +72,8 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
 
   // Form and system settings dialogs: each shows its dialog for the given
   // document (null without a document window) and returns true on OK. The
-  // commands stay disabled while no dialog is set.
+  // frame starts with the form settings dialog; a command stays disabled
+  // while it has no dialog.
   using SettingsDialog = std::function<bool(QWidget* parent, document::CTabulonDoc* doc)>;
   void setFormSettingsDialog(SettingsDialog dialog) { formSettingsDialog_ = std::move(dialog); }
   void setSystemSettingsDialog(SettingsDialog dialog) { systemSettingsDialog_ = std::move(dialog); }
@@ -109,7 +110,6 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
 
  protected:
   void closeEvent(QCloseEvent* event) override;
-  void showEvent(QShowEvent* event) override;
   void dragEnterEvent(QDragEnterEvent* event) override;
   void dropEvent(QDropEvent* event) override;
 
@@ -122,7 +122,7 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
   void fillWindowMenu(QMenu* menu);
   void updateTitles();
   void subWindowGone(QMdiSubWindow* window);
-  void fillArea(QMdiSubWindow* window);
+  std::string settingsBase() const;
   void reloadActive();
   void openInEditor();
   void openHelp();
@@ -142,7 +142,7 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
   std::map<int, QToolBar*> bars_;
   std::vector<CommandTarget*> targets_;
   CommandTarget* exclusive_ = nullptr;
-  std::map<QMdiSubWindow*, std::unique_ptr<document::CTabulonDoc>> docs_;
+  std::map<QMdiSubWindow*, std::shared_ptr<document::CTabulonDoc>> docs_;
   std::vector<std::string> recentFiles_;
   SettingsDialog formSettingsDialog_;
   SettingsDialog systemSettingsDialog_;
@@ -150,7 +150,6 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
   bool documentMenus_ = false;
   bool menusBuilt_ = false;
   bool destroying_ = false;
-  bool shownOnce_ = false;
 };
 
 }  // namespace tabulon::ui

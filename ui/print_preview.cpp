@@ -1,27 +1,28 @@
 #include "ui/print_preview.h"
 
 #include <QAction>
-#include <QInputDialog>
 #include <QKeySequence>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QShortcut>
 #include <QVBoxLayout>
+#include <memory>
 
 #include "document/tabulon_doc.h"
 #include "ui/command_ids.h"
+#include "ui/number_slider_dialog.h"
 #include "ui/preview_bars.h"
 #include "ui/preview_page_area.h"
 
 namespace tabulon::ui {
 namespace {
 
+// The document window's page-select dialog.
 std::optional<int> askPage(QWidget* parent, int current, int count) {
-  bool ok = false;
-  const int page = QInputDialog::getInt(parent, QStringLiteral("ページ移動"), QStringLiteral("ページ"), current, 1,
-                                        std::max(1, count), 1, &ok);
-  return ok ? std::optional<int>(page) : std::nullopt;
+  std::unique_ptr<NumberSliderDialog> dialog(NumberSliderDialog::pageDialog(current, count, parent));
+  if (dialog->exec() != QDialog::Accepted) return std::nullopt;
+  return dialog->value();
 }
 
 }  // namespace

@@ -7,7 +7,7 @@
 namespace tabulon::app {
 namespace {
 
-StartupOptions parse(std::vector<std::string> args, std::vector<std::string> existing = {}) {
+StartupOptions parse(const std::vector<std::string>& args, const std::vector<std::string>& existing = {}) {
   return parseCommandLine(args, [existing](const std::string& path) {
     return std::find(existing.begin(), existing.end(), path) != existing.end();
   });

@@ -33,7 +33,7 @@ class AppTest : public ::testing::Test {
     fs::remove_all(dir_);
     document::settingsScope() = document::SettingsScope{};
   }
-  int run(CTabulonApp& app, std::vector<std::string> args) { return app.run(args); }
+  int run(CTabulonApp& app, const std::vector<std::string>& args) { return app.run(args); }
   int32_t storedBarKind() { return profile_->readInt(kSettingsSection, kPreviewToolBarEntry, -99); }
 
   std::unique_ptr<document::Profile> profile_;

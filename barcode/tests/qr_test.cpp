@@ -237,7 +237,7 @@ TEST_F(Qr, VersionInformationBlocks) {
 }
 
 TEST(QrScore, RulesOnSmallMatrices) {
-  auto score = [](std::vector<std::string> rows) {
+  auto score = [](const std::vector<std::string>& rows) {
     std::vector<uint8_t> cells;
     for (const auto& r : rows)
       for (char c : r) cells.push_back(c == '#' ? 1 : 0);

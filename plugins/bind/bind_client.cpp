@@ -23,8 +23,18 @@ bool readString(const char* address, std::string& out) {
 
 using Address = void*;
 
-// Calls `function` with `n` addresses through a pointer of the matching type.
-void* callWith(void* function, Address* a, int n) {
+// The host calls every bound function as one taking `n` addresses and
+// returning one, whatever types the plug-in declared them with: the same at
+// the machine level, but not the same function type in C++, so the
+// sanitizer's function-type check is off for this one call site.
+#if defined(__clang__)
+#define BRIMBLE_HOST_CALL __attribute__((no_sanitize("function")))
+#else
+#define BRIMBLE_HOST_CALL
+#endif
+
+// Calls `function` with `n` addresses through a pointer of the matching arity.
+BRIMBLE_HOST_CALL void* callWith(void* function, Address* a, int n) {
   switch (n) {
     case 0: return reinterpret_cast<void* (*)()>(function)();
     case 1: return reinterpret_cast<void* (*)(Address)>(function)(a[0]);

@@ -43,7 +43,7 @@ UrlParts splitUrl(std::string_view url) {
 
 std::string lastSegment(std::string_view path) {
   const std::string plain = withSlashes(path.substr(0, path.find('?')));
-  const std::string segment = plain.substr(plain.rfind('/') + 1);
+  std::string segment = plain.substr(plain.rfind('/') + 1);
   if (segment.empty() || segment == "." || segment == "..") return "default.htm";
   return segment;
 }

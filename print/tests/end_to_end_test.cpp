@@ -288,6 +288,20 @@ TEST_F(EndToEnd, InvoicePdfRenderedMatchesTheGoldenImage) {
   EXPECT_GT(differingBlocksWithinAPixel(pages[1], golden1), 0.02);
 }
 
+// Pages drawn on several threads are the pages drawn on one.
+TEST_F(EndToEnd, PagesDrawnAtOnceAreThePagesDrawnOneByOne) {
+  for (const char* jobs : {"1", "4"}) {
+    const std::string tag = std::string("j") + jobs;
+    ASSERT_EQ(printInvoice({"-p", "--jobs", jobs, "-e" + dir_.file(tag + ".pdf")}).exitCode, 0);
+    ASSERT_EQ(printInvoice({"-p", "--jobs", jobs, "-e" + dir_.file(tag + ".png"), "--dpi", "40"}).exitCode, 0);
+  }
+  for (int page : {1, 2}) {
+    EXPECT_EQ(pdfText(dir_.file("j1.pdf"), page, page), pdfText(dir_.file("j4.pdf"), page, page)) << page;
+    const std::string png = "-" + std::to_string(page) + ".png";
+    EXPECT_EQ(readFile(dir_.file("j1" + png)), readFile(dir_.file("j4" + png))) << page;
+  }
+}
+
 TEST_F(EndToEnd, OtherOutputNamesGetThePrintersPdfJob) {
   const std::string out = dir_.file("invoice.prn");
   const ProgramRun run = printInvoice({"-p", "-h", "-e" + out});

@@ -6,6 +6,7 @@
 #include FT_TRUETYPE_TABLES_H
 #include FT_TRUETYPE_TAGS_H
 
+#include <algorithm>
 #include <map>
 
 namespace tabulon::render::fonts {
@@ -79,6 +80,14 @@ bool FontFace::load() {
   cff_ = FT_Load_Sfnt_Table(f, TTAG_CFF, 0, nullptr, &length) == 0 && length > 0;
   box_ = {static_cast<int>(f->bbox.xMin), static_cast<int>(f->bbox.yMin), static_cast<int>(f->bbox.xMax),
           static_cast<int>(f->bbox.yMax)};
+  planeGlyphs_ = std::make_unique<std::atomic<uint32_t>[]>(0x10000);
+  for (size_t i = 0; i < 0x10000; ++i) planeGlyphs_[i].store(kUnknown, std::memory_order_relaxed);
+  advances_.assign(static_cast<size_t>(std::max<FT_Long>(f->num_glyphs, 0)), 0);
+  for (size_t g = 0; g < advances_.size(); ++g) {
+    FT_Fixed advance = 0;
+    if (FT_Get_Advance(f, static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE, &advance) == 0)
+      advances_[g] = static_cast<int>(advance);
+  }
   ascender_ = f->ascender;
   descender_ = f->descender;
   maxAdvanceUnits_ = f->max_advance_width;
@@ -114,20 +123,21 @@ bool FontFace::load() {
 }
 
 uint32_t FontFace::glyph(char32_t c) const {
-  std::lock_guard lock(mutex_);
-  if (auto it = glyphs_.find(c); it != glyphs_.end()) return it->second;
-  const uint32_t g = FT_Get_Char_Index(handle_->face, c);
-  glyphs_.emplace(c, g);
+  if (c < 0x10000) {
+    const uint32_t known = planeGlyphs_[c].load(std::memory_order_relaxed);
+    if (known != kUnknown) return known;
+  }
+  uint32_t g = 0;
+  {
+    std::lock_guard lock(mutex_);
+    g = FT_Get_Char_Index(handle_->face, c);
+  }
+  if (c < 0x10000) planeGlyphs_[c].store(g, std::memory_order_relaxed);
   return g;
 }
 
 int FontFace::advanceUnits(uint32_t glyph) const {
-  std::lock_guard lock(mutex_);
-  if (auto it = advances_.find(glyph); it != advances_.end()) return it->second;
-  FT_Fixed advance = 0;
-  if (FT_Get_Advance(handle_->face, glyph, FT_LOAD_NO_SCALE, &advance) != 0) advance = 0;
-  advances_.emplace(glyph, static_cast<int>(advance));
-  return static_cast<int>(advance);
+  return glyph < advances_.size() ? advances_[glyph] : 0;
 }
 
 double FontFace::advance(uint32_t glyph, int pixelSize) const {

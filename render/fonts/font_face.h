@@ -6,9 +6,10 @@
 
 #include <cstdint>
 #include <memory>
+#include <atomic>
 #include <mutex>
 #include <string>
-#include <unordered_map>
+#include <vector>
 
 #include "render/fonts/face_names.h"
 
@@ -24,7 +25,9 @@ struct PixelMetrics {
 
 class FontFace {
  public:
-  // The face in `file`, shared; null when the file cannot be read as a font.
+  // The face in `file`, shared and kept for the life of the process (so
+  // plain pointers to it stay valid); null when the file cannot be read
+  // as a font.
   static std::shared_ptr<const FontFace> open(const FaceFile& file);
   ~FontFace();
   FontFace(const FontFace&) = delete;
@@ -66,9 +69,12 @@ class FontFace {
   FaceFile file_;
   struct Handle;
   std::unique_ptr<Handle> handle_;  // FreeType's face; not thread-safe, so guarded
-  mutable std::mutex mutex_;
-  mutable std::unordered_map<char32_t, uint32_t> glyphs_;
-  mutable std::unordered_map<uint32_t, int> advances_;
+  mutable std::mutex mutex_;  // for FreeType's face
+  // Characters of the basic plane looked up so far (kUnknown: not yet);
+  // read without the lock, from any thread.
+  static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
+  std::unique_ptr<std::atomic<uint32_t>[]> planeGlyphs_;
+  std::vector<int> advances_;  // every glyph's, read once when loading
   int unitsPerEm_ = 1000;
   std::string postscriptName_;
   bool cff_ = false;

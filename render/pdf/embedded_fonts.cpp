@@ -113,7 +113,7 @@ std::string widths(const fonts::FontFace& face, const std::map<uint32_t, char32_
 
 }  // namespace
 
-int EmbeddedFonts::use(const std::shared_ptr<const fonts::FontFace>& face, uint32_t glyph, char32_t c) {
+int EmbeddedFonts::use(const fonts::FontFace* face, uint32_t glyph, char32_t c) {
   std::lock_guard lock(mutex_);
   auto it = std::find_if(faces_.begin(), faces_.end(), [&](const Face& f) { return f.face == face; });
   if (it == faces_.end()) {

@@ -20,7 +20,7 @@ class EmbeddedFonts {
  public:
   // The resource index of `face` (its /F<index> name) after recording that
   // `glyph` is drawn for `c`. Safe from several threads.
-  int use(const std::shared_ptr<const fonts::FontFace>& face, uint32_t glyph, char32_t c);
+  int use(const fonts::FontFace* face, uint32_t glyph, char32_t c);
   // The font dictionary's object number (reserved on first call; call
   // from the writing thread only).
   int objectNumber(int index, ObjectWriter& writer);
@@ -29,7 +29,7 @@ class EmbeddedFonts {
 
  private:
   struct Face {
-    std::shared_ptr<const fonts::FontFace> face;
+    const fonts::FontFace* face;  // faces live as long as the process
     std::map<uint32_t, char32_t> glyphs;  // glyph -> the character it was first drawn for
     int object = 0;
   };

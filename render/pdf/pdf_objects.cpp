@@ -2,27 +2,47 @@
 
 #include <zlib.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 
 namespace tabulon::render::pdf {
 
-std::string number(double value, int decimals) {
-  if (!std::isfinite(value)) value = 0;
-  char buffer[64];
-  std::snprintf(buffer, sizeof buffer, "%.*f", decimals, value);
-  std::string s = buffer;
-  if (s.find('.') != std::string::npos) {
-    while (s.back() == '0') s.pop_back();
-    if (s.back() == '.') s.pop_back();
+void appendNumber(std::string& out, double value, int decimals) {
+  // Integer arithmetic instead of printf: content streams are mostly numbers.
+  static constexpr double kScale[] = {1, 10, 100, 1000, 10000, 100000, 1000000};
+  decimals = std::clamp(decimals, 0, 6);
+  if (!std::isfinite(value) || std::abs(value) > 1e12) value = 0;
+  long long scaled = std::llround(value * kScale[decimals]);
+  if (scaled < 0) {
+    out += '-';
+    scaled = -scaled;
   }
-  if (s == "-0") s = "0";
-  return s;
+  const long long unit = static_cast<long long>(kScale[decimals]);
+  out += std::to_string(scaled / unit);
+  long long fraction = scaled % unit;
+  if (fraction != 0) {
+    char digits[8];
+    int n = decimals;
+    while (fraction % 10 == 0) {
+      fraction /= 10;
+      --n;
+    }
+    for (int i = n - 1; i >= 0; --i) {
+      digits[i] = static_cast<char>('0' + fraction % 10);
+      fraction /= 10;
+    }
+    out += '.';
+    out.append(digits, static_cast<size_t>(n));
+  }
+  out += ' ';
 }
 
-void appendNumber(std::string& out, double value, int decimals) {
-  out += number(value, decimals);
-  out += ' ';
+std::string number(double value, int decimals) {
+  std::string s;
+  appendNumber(s, value, decimals);
+  s.pop_back();
+  return s;
 }
 
 std::string textString(std::u32string_view text) {

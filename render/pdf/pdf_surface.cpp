@@ -5,6 +5,7 @@
 #include <numbers>
 #include <optional>
 #include <unordered_map>
+#include <unordered_set>
 
 #include "text/cp932.h"
 #include "render/fonts/utf32.h"
@@ -51,7 +52,7 @@ struct Vec {
 
 // One glyph of a run of text, placed in logical units (y upward).
 struct PlacedGlyph {
-  std::shared_ptr<const fonts::FontFace> face;
+  const fonts::FontFace* face = nullptr;  // faces live as long as the process
   uint32_t glyph = 0;
   char32_t c = 0;
   Vec origin;
@@ -204,12 +205,28 @@ struct PdfSurface::Impl {
     out() += path + "S\n";
   }
 
+  // The face's resource index; each glyph is reported to the document's
+  // fonts once per page.
+  std::unordered_map<const fonts::FontFace*, int> faceIndex;
+  std::unordered_set<uint64_t> glyphsSeen;
+  int fontIndexOf(const PlacedGlyph& g) {
+    const uint64_t key = (reinterpret_cast<uintptr_t>(g.face) << 20) ^ g.glyph;
+    auto known = faceIndex.find(g.face);
+    if (known != faceIndex.end() && !glyphsSeen.insert(key).second) return known->second;
+    const int index = fonts.use(g.face, g.glyph, g.c);
+    if (known == faceIndex.end()) {
+      faceIndex.emplace(g.face, index);
+      glyphsSeen.insert(key);
+      fontsUsed.push_back(index);
+    }
+    return index;
+  }
+
   // Writes one glyph into the text object, continuing the current array
   // when it stands on the same line in the same font.
   void glyph(const PlacedGlyph& g, const fonts::ScaledFace& sf, int escapement, Color c) {
     flushFills();
-    const int index = fonts.use(g.face, g.glyph, g.c);
-    if (std::find(fontsUsed.begin(), fontsUsed.end(), index) == fontsUsed.end()) fontsUsed.push_back(index);
+    const int index = fontIndexOf(g);
     const double angle = escapement % 3600 == 0 ? 0 : escapement / 10.0 * std::numbers::pi / 180.0;
     const double cs = std::cos(angle), sn = std::sin(angle);
     const double ex = sf.pixelSize * sf.sx / kFontPixelsPerUnit;  // em sizes, logical
@@ -273,9 +290,10 @@ struct PdfSurface::Impl {
       direction = {cs, sn};
       emX = ex;
     }
-    char code[8];
-    std::snprintf(code, sizeof code, "<%04X>", g.glyph & 0xFFFF);
-    o += code;
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    const char code[6] = {'<', kHex[(g.glyph >> 12) & 0xF], kHex[(g.glyph >> 8) & 0xF], kHex[(g.glyph >> 4) & 0xF],
+                          kHex[g.glyph & 0xF], '>'};
+    o.append(code, sizeof code);
     // The font's own advance, as the PDF viewer will apply it.
     const double natural = g.face->advanceUnits(g.glyph) / static_cast<double>(g.face->unitsPerEm()) * ex;
     next = {g.origin.x + direction.x * natural, g.origin.y + direction.y * natural};
@@ -386,7 +404,7 @@ const fonts::ScaledFace& faceOf(std::shared_ptr<const fonts::ScaledFace>& face, 
 // Each character's glyph (from a fallback face when the face lacks it)
 // and advance in unscaled pixels.
 struct ShapedText {
-  std::vector<std::shared_ptr<const fonts::FontFace>> faces;
+  std::vector<const fonts::FontFace*> faces;
   std::vector<uint32_t> glyphs;
   std::vector<double> advances;
   double width = 0;
@@ -394,12 +412,12 @@ struct ShapedText {
 ShapedText shape(const fonts::ScaledFace& sf, const std::u32string& text) {
   ShapedText s;
   for (const char32_t c : text) {
-    std::shared_ptr<const fonts::FontFace> face = sf.face;
+    const fonts::FontFace* face = sf.face.get();
     uint32_t g = face ? face->glyph(c) : 0;
     if (g == 0 && face && c >= 0x20) {
       if (auto other = fonts::FontFace::open(fonts::fallbackFaceFile(sf.family, c))) {
         if (const uint32_t og = other->glyph(c)) {
-          face = other;
+          face = other.get();
           g = og;
         }
       }

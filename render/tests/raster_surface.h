@@ -153,10 +153,12 @@ class RasterSurface : public render::ImageSurface {
   // Calls f for every pixel whose centre lies in [x0, x1) x [y0, y1).
   template <typename F>
   void forCentres(double x0, double y0, double x1, double y1, F f) {
-    const int px0 = std::max(0, static_cast<int>(std::ceil(x0 - 0.5)));
-    const int px1 = std::min(w_, static_cast<int>(std::ceil(x1 - 0.5)));
-    const int py0 = std::max(0, static_cast<int>(std::ceil(y0 - 0.5)));
-    const int py1 = std::min(h_, static_cast<int>(std::ceil(y1 - 0.5)));
+    // Clamped as doubles: far edges may lie beyond the int range.
+    auto pixel = [](double v, int size) { return static_cast<int>(std::clamp(std::ceil(v - 0.5), 0.0, double(size))); };
+    const int px0 = pixel(x0, w_);
+    const int px1 = pixel(x1, w_);
+    const int py0 = pixel(y0, h_);
+    const int py1 = pixel(y1, h_);
     for (int py = py0; py < py1; ++py)
       for (int px = px0; px < px1; ++px) f(px, py);
   }

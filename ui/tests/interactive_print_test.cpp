@@ -42,6 +42,13 @@ int pdfPages(const std::string& pdf) {
   return at == std::string::npos ? -1 : std::atoi(r.output.c_str() + at + 6);
 }
 
+// The first page's width in points, rounded.
+int pdfPageWidth(const std::string& pdf) {
+  const auto r = testing::runCommand({"pdfinfo", pdf});
+  const auto at = r.output.find("Page size:");
+  return at == std::string::npos ? -1 : static_cast<int>(std::atof(r.output.c_str() + at + 10) + 0.5);
+}
+
 TEST(InteractivePrint, DialogShowsTheFormsChoicesAndCancelEndsTheJob) {
   tabulon::testing::PrivateCupsd cups;
   if (const std::string why = cups.startWithPdfQueue(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
@@ -78,11 +85,15 @@ TEST(InteractivePrint, DialogShowsTheFormsChoicesAndCancelEndsTheJob) {
           if (!c.accept) return static_cast<int>(QDialog::Rejected);
           p->setPrintRange(QPrinter::PageRange);
           p->setFromTo(2, 3);
+          p->setPageSize(QPageSize(QPageSize::A4));
           return static_cast<int>(QDialog::Accepted);
         });
     EXPECT_EQ(asked, 1) << c.what;
     EXPECT_EQ(outcome, c.outcome) << c.what;
     EXPECT_EQ(pdfPages(settings.outputFile), c.pages) << c.what;
+    if (c.accept) {
+      EXPECT_EQ(pdfPageWidth(settings.outputFile), 595) << c.what << ": the paper chosen is A4";
+    }
     EXPECT_TRUE(QFile::exists(QString::fromStdString(marker))) << c.what << ": the after-program did not run";
   }
 }

@@ -60,9 +60,8 @@ TEST(MainFrameMenus, CommandStates) {
       {kCmdFileClose, false, true, "閉じる(&C)"},
       {kCmdOpenInEditor, false, true, "エディタ起動(&L)"},
       {kCmdOpenFromList, true, true, "一覧から開く(&L)...\tAlt+O"},
-      // The settings dialogs are not part of the frame: disabled until
-      // they are set.
-      {kCmdFormSettings, false, false, "帳票設定(&P)...\tAlt+Enter"},
+      // The system settings dialog is not part of the frame yet: disabled.
+      {kCmdFormSettings, true, true, "帳票設定(&P)...\tAlt+Enter"},
       {kCmdSystemSettings, false, false, "システム設定(&S)...\tCtrl+Alt+Enter"},
       {kCmdViewScaleBar, true, true, "スケールバー(&L)"},
       {kCmdHelp, true, true, "ヘルプ(&H)..."},
@@ -271,6 +270,8 @@ TEST(MainFrameDocuments, ReloadAfterTheFileChangedAndAfterItVanished) {
   document::CTabulonDoc* doc = frame->openDocument(file);
   ASSERT_NE(doc, nullptr);
   EXPECT_EQ(doc->pageCount(), 1);
+  // Reading and ruled-line completion show their progress in this frame.
+  EXPECT_EQ(doc->environment().progress, frame.get());
   fixture.write("R.TXT", "one\n\x0ctwo\n\x0cthree\n");
   doc->setCurrentPage(2);
   EXPECT_TRUE(frame->sendCommand(kCmdReload));
@@ -337,6 +338,31 @@ TEST(MainFrameDocuments, DroppedFilesOpen) {
   QDropEvent drop(at, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
   QCoreApplication::sendEvent(frame.get(), &drop);
   EXPECT_EQ(frame->documents().size(), 2u);
+}
+
+}  // namespace
+}  // namespace tabulon::ui::testing
+
+namespace tabulon::ui::testing {
+namespace {
+
+TEST(MainFrameDocuments, RecentFileMenuReopensAFile) {
+  FrameFixture fixture;
+  const std::string a = fixture.write("A.TXT", "a\n");
+  const std::string b = fixture.write("B.TXT", "b\n");
+  {
+    auto frame = fixture.makeFrame();
+    ASSERT_NE(frame->openDocument(a), nullptr);
+    ASSERT_NE(frame->openDocument(b), nullptr);
+  }
+  // The next run lists B first, then A, and opens A from the second item.
+  auto frame = fixture.makeFrame();
+  frame->updateCommands();
+  EXPECT_TRUE(frame->commandAction(kCmdMruFirst + 1)->isEnabled());
+  EXPECT_FALSE(frame->commandAction(kCmdMruFirst + 2)->isEnabled());
+  EXPECT_TRUE(frame->sendCommand(kCmdMruFirst + 1));
+  ASSERT_NE(frame->activeDocument(), nullptr);
+  EXPECT_EQ(frame->activeDocument()->path(), a);
 }
 
 }  // namespace

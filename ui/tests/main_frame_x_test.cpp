@@ -54,16 +54,21 @@ class ProgramOnDisplay : public ::testing::Test {
     if (r.status != 0 || r.output.empty()) return 0;
     return static_cast<int>(std::count(r.output.begin(), r.output.end(), '\n')) + 1;
   }
-  // Whether the key opens a menu of the program.
-  bool keyOpensAMenu(const std::string& window, const std::string& key) const {
+  // Sends the key and waits (bounded) until one of the program's menus
+  // has popped up; false when none did.
+  bool openMenu(const std::string& window, const std::string& key) const {
     session_.activate(window);
     const int before = mappedWindows();
     session_.key(key);
-    bool opened = false;
-    for (int i = 0; i < 20 && !opened; ++i) {
+    for (int i = 0; i < 60; ++i) {
       XSession::settle(50ms);
-      opened = mappedWindows() > before;
+      if (mappedWindows() > before) return true;
     }
+    return false;
+  }
+  // Whether the key opens a menu of the program (which is closed again).
+  bool keyOpensAMenu(const std::string& window, const std::string& key) const {
+    const bool opened = openMenu(window, key);
     session_.key("Escape");
     XSession::settle(200ms);
     return opened;
@@ -100,22 +105,20 @@ TEST_F(ProgramOnDisplay, OpenReloadCloseExit) {
   EXPECT_TRUE(session_.waitForWindow("^Tabulon - 納品書$", 10s)) << "reload did not read the setting again" << program_.standardError();
 
   // Close: the menus without a document have no page menu.
-  ASSERT_TRUE(session_.key("alt+f"));
-  XSession::settle(300ms);
+  ASSERT_TRUE(openMenu(*frame, "alt+f"));
   ASSERT_TRUE(session_.key("c"));
   ASSERT_TRUE(session_.waitForWindow("^Tabulon$", 10s));
   EXPECT_FALSE(keyOpensAMenu(*frame, "alt+p")) << "a page menu without a document";
   EXPECT_TRUE(keyOpensAMenu(*frame, "alt+f"));
 
   // Exit gives the foreground back to the starter's window.
-  ASSERT_TRUE(session_.key("alt+f"));
-  XSession::settle(300ms);
+  ASSERT_TRUE(openMenu(*frame, "alt+f"));
   ASSERT_TRUE(session_.key("x"));
   const auto status = program_.wait(15s);
   ASSERT_TRUE(status) << "the program did not end";
   EXPECT_EQ(*status, 0) << program_.standardError();
   std::string active;
-  for (int i = 0; i < 40 && active != *starter; ++i) {
+  for (int i = 0; i < 100 && active != *starter; ++i) {
     XSession::settle(50ms);
     active = session_.xdotool({"getactivewindow"}).output;
   }
@@ -127,13 +130,18 @@ TEST_F(ProgramOnDisplay, OpenReloadCloseExit) {
   EXPECT_TRUE(p->hasEntry("Settings", "PreviewToolBar"));
 }
 
-TEST_F(ProgramOnDisplay, NoArgumentsShowTheEmptyWindow) {
-  ASSERT_TRUE(launch({}));
-  const auto frame = session_.waitForWindow("^Tabulon$");
-  ASSERT_TRUE(frame) << program_.standardError();
-  ASSERT_TRUE(session_.activate(*frame));
-  EXPECT_FALSE(keyOpensAMenu(*frame, "alt+w"));
-  EXPECT_TRUE(keyOpensAMenu(*frame, "alt+v"));
+TEST_F(ProgramOnDisplay, NoArgumentsShowTheEmptyWindowTopmostWhenAsked) {
+  for (const bool topmost : {false, true}) {
+    ASSERT_TRUE(launch(topmost ? std::vector<std::string>{"-f"} : std::vector<std::string>{}));
+    const auto frame = session_.waitForWindow("^Tabulon$");
+    ASSERT_TRUE(frame) << program_.standardError();
+    ASSERT_TRUE(session_.activate(*frame));
+    EXPECT_FALSE(keyOpensAMenu(*frame, "alt+w"));
+    EXPECT_TRUE(keyOpensAMenu(*frame, "alt+v"));
+    const auto state = runCommand({"xprop", "-id", *frame, "_NET_WM_STATE"}, session_.environment());
+    EXPECT_EQ(state.output.find("_NET_WM_STATE_ABOVE") != std::string::npos, topmost) << state.output;
+    program_.kill();
+  }
 }
 
 TEST_F(ProgramOnDisplay, FileListOpensTheChosenFileOrEndsOnCancel) {

@@ -58,7 +58,7 @@ TEST(MountInfo, DriveTypes) {
   for (const auto& [path, text] : cases) {
     EXPECT_EQ(driveTypeText(classifyMount(*mountFor(mounts, path), sys.string())), text) << path;
   }
-  MountEntry cifs = mounts[2];
+  const MountEntry& cifs = mounts[2];
   EXPECT_EQ(driveTypeText(classifyMount(cifs, sys.string())), "NetWork");
   std::filesystem::remove_all(sys);
 }

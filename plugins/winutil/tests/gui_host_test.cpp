@@ -92,7 +92,7 @@ TEST(GuiHost, ScriptDrivesPanewardAndGaugebox) {
   EXPECT_EQ(after["frame"].toObject()["state"].toString(), "normal");
   const QJsonArray buttons = after["buttons"].toArray();
   ASSERT_FALSE(buttons.isEmpty());
-  for (const QJsonValue& b : buttons) EXPECT_EQ(b.toObject()["style"].toInt(), 3328);
+  for (const auto& b : buttons) EXPECT_EQ(b.toObject()["style"].toInt(), 3328);
   const QJsonObject gauge = after["gauge"].toObject();
   EXPECT_EQ(gauge["title"].toString(), "転送");
   EXPECT_EQ(gauge["text1"].toString(), "a");

@@ -1,0 +1,84 @@
+#include "print/concurrent_pages.h"
+
+#include <algorithm>
+#include <deque>
+#include <future>
+
+#include "print/worker_pool.h"
+
+namespace tabulon::print {
+namespace {
+
+struct InFlight {
+  std::unique_ptr<PageDrawing> drawing;
+  std::future<Status> drawn;
+};
+
+}  // namespace
+
+SendResult sendPagesConcurrently(PageOutput& output, std::unique_ptr<PageDrawing> first,
+                                 std::vector<std::unique_ptr<PageDrawer>>& drawers, const PageSpan& span,
+                                 JobMonitor* monitor) {
+  SendResult result;
+  // One page per worker: a page image of a PNG job is large, and pages
+  // are drawn about equally fast.
+  const size_t window = std::max<size_t>(drawers.size(), 2);
+  std::deque<InFlight> pages;
+  WorkerPool pool(static_cast<int>(drawers.size()));
+
+  // Hands the oldest page to the output once it is drawn.
+  const auto addOldest = [&]() -> bool {
+    InFlight page = std::move(pages.front());
+    pages.pop_front();
+    Status status = page.drawn.get();
+    if (status.ok) status = output.addPage(std::move(page.drawing));
+    if (!status.ok) {
+      result.status = status;
+      return false;
+    }
+    ++result.pagesSent;
+    return true;
+  };
+  // Whatever ends the job, no worker may still draw on a page.
+  const auto drain = [&] {
+    for (auto& page : pages) page.drawn.wait();
+    pages.clear();
+  };
+
+  for (int number = span.first; number <= span.last; ++number) {
+    if (monitor && !monitor->progress(result.pagesSent, span.count())) {
+      drain();
+      result.cancelled = true;
+      return result;
+    }
+    std::unique_ptr<PageDrawing> drawing = std::move(first);
+    if (!drawing) {
+      Status status;
+      drawing = output.newPage(number, status);
+      if (!drawing) {
+        drain();
+        result.status = status.ok ? Status::failure("cannot start page " + std::to_string(number)) : status;
+        return result;
+      }
+    }
+    PageDrawing* target = drawing.get();
+    std::future<Status> drawn = pool.submit<Status>([&drawers, target, number](int worker) {
+      drawers[static_cast<size_t>(worker)]->drawPage(target->surface(), number);
+      return target->complete();
+    });
+    pages.push_back({std::move(drawing), std::move(drawn)});
+    if (pages.size() >= window && !addOldest()) {
+      drain();
+      return result;
+    }
+  }
+  while (!pages.empty()) {
+    if (!addOldest()) {
+      drain();
+      return result;
+    }
+  }
+  return result;
+}
+
+}  // namespace tabulon::print
