@@ -56,6 +56,9 @@ int runFrame(const StartupOptions& options, CTabulonApp& app, ui::MainFrame& fra
 }  // namespace
 
 int runWindowMode(const StartupOptions& options, CTabulonApp& app) {
+#ifdef TABULON_VERSION
+  QCoreApplication::setApplicationVersion(QStringLiteral(TABULON_VERSION));
+#endif
   const platform::WindowHandle starter = platform::activeWindow();
   int status = kExitOk;
   {

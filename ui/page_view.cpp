@@ -6,8 +6,10 @@
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <cmath>
 
+#include "document/ruled_line.h"
 #include "render/document_source.h"
 #include "render/qt/painter_surface.h"
 #include "ui/command_ids.h"
@@ -135,7 +137,32 @@ void PageView::paintContents(QPainter& painter, const QRect& area) {
   }
 }
 
+bool PageView::pageNeedsCompletion() const {
+  const int page = doc_->currentPage();
+  return doc_->formSetting().LineConnect != 0 && page >= 1 && page <= doc_->pageCount() &&
+         doc_->completionMark(page) == 0;
+}
+
+void PageView::completeCurrentPage() {
+  completionQueued_ = false;
+  if (!pageNeedsCompletion()) return;
+  const int page = doc_->currentPage();
+  doc_->setCompletionMark(page, 1);
+  document::completeRuledLines(*doc_, page, true);  // tells this view to redraw
+}
+
 void PageView::paintEvent(QPaintEvent* event) {
+  if (pageNeedsCompletion()) {
+    // Ruled lines are completed outside the paint: their progress display
+    // repaints the status bar at once, which must not happen while this
+    // window is being painted.
+    QPainter(viewport()).fillRect(event->rect(), Qt::white);
+    if (!completionQueued_) {
+      completionQueued_ = true;
+      QTimer::singleShot(0, this, &PageView::completeCurrentPage);
+    }
+    return;
+  }
   QPainter painter(viewport());
   painting_ = true;
   paintContents(painter, event->rect());

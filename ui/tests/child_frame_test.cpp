@@ -395,5 +395,33 @@ TEST_F(ChildFrameTest, ReloadRedrawsAtPageOneAndTwoWindowsShareTheDocument) {
   EXPECT_TRUE(state.enabled);
 }
 
+// Ruled-line completion reports progress, and the progress display
+// repaints at once; that must never happen inside the view's own paint
+// (it made the program crash on forms with LineConnect on).
+TEST_F(ChildFrameTest, RuledLinesAreCompletedOutsideThePaint) {
+  struct Progress : document::ProgressReporter {
+    int begun = 0;
+    void beginProgress(std::string_view) override { ++begun; }
+    void setProgress(int) override {}
+    void endProgress() override {}
+  } progress;
+  env_.progress = &progress;
+  document::FormSetting s = form();
+  s.LineConnect = 1;
+  s.FormLines = 10;
+  const std::string V = "\x86\x45", H = "\x86\x43";
+  auto doc = openDocument(dataFile("RULED.TXT", "A\r\n\f " + V + "\r\n" + H + H + H + "\r\n", &s));
+  ChildFrame& frame = showWindow(doc);
+  progress.begun = 0;
+  frame.onCommand(kCmdPageNext);
+  frame.view().viewport()->repaint();  // a paint, and nothing else
+  EXPECT_EQ(progress.begun, 0);
+  EXPECT_EQ(doc->completionMark(2), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(progress.begun, 1);
+  EXPECT_EQ(doc->completionMark(2), 1);
+  EXPECT_EQ(doc->pages()[1].line(1), H + "\x86\x77" + H);  // a junction under the vertical piece
+}
+
 }  // namespace
 }  // namespace tabulon::ui
