@@ -162,6 +162,9 @@ TEST_P(BarLayoutRestart, KeptUnlessBrowsing) {
     EXPECT_TRUE(frame->sendCommand(kCmdViewStatusBar));
     frame->close();
   }
+  // The layout lives in its own section; a browse run writes none.
+  EXPECT_EQ(fixture.profile().entryNames("Window\\ToolBar").empty(), GetParam().browse);
+  EXPECT_FALSE(fixture.profile().hasEntry("Window", "ToolBar"));
   auto next = fixture.makeFrame();
   EXPECT_EQ(next->restoreBarLayout(), !GetParam().browse);
   next->show();
