@@ -16,7 +16,9 @@ namespace tabulon::app {
 
 namespace {
 
-// Browse mode shows the document's pages in the full-screen preview. The
+// Browse mode shows the document's pages in the full-screen preview; the
+// frame is shown by it, straight at full screen (not first at its normal
+// size, which costs a map and a paint more before the first page). The
 // start-up options are reachable from the application while the command
 // is carried out.
 void startBrowsing(ui::MainFrame& frame, const StartupOptions& options, CTabulonApp& app) {
@@ -38,7 +40,6 @@ int runFrame(const StartupOptions& options, CTabulonApp& app, ui::MainFrame& fra
     case RunMode::Browse:
       if (frame.openDocument(options.fileName) == nullptr) return kExitFailed;
       frame.setBrowseMode(true);
-      frame.show();
       startBrowsing(frame, options, app);
       break;
     case RunMode::List: {
@@ -46,7 +47,6 @@ int runFrame(const StartupOptions& options, CTabulonApp& app, ui::MainFrame& fra
           ui::chooseFromFileList(app.profile(), document::settingsScope().base, nullptr);
       if (!path) return kExitOk;
       if (frame.openDocument(*path) == nullptr) return kExitFailed;
-      frame.show();
       startBrowsing(frame, options, app);
       break;
     }

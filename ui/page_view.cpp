@@ -1,7 +1,6 @@
 #include "ui/page_view.h"
 
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
@@ -13,7 +12,7 @@
 #include "render/document_source.h"
 #include "render/qt/painter_surface.h"
 #include "ui/command_ids.h"
-#include "ui/command_table.h"
+#include "ui/command_keys.h"
 #include "ui/page_grid.h"
 
 namespace tabulon::ui {
@@ -21,18 +20,6 @@ namespace tabulon::ui {
 namespace {
 
 const QColor kCrosshairColor(0, 255, 255);
-
-// A key that one of the document window's commands takes (zoom, pages,
-// page scrolls): the window carries it out, not the scroll area.
-bool isCommandKey(const QKeyEvent& event) {
-  const QKeySequence pressed(event.keyCombination());
-  for (const CommandInfo& info : commandTable()) {
-    if (info.keys[0] == '\0') continue;
-    for (const QKeySequence& keys : QKeySequence::listFromString(QString::fromUtf8(info.keys)))
-      if (keys.matches(pressed) == QKeySequence::ExactMatch) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -216,8 +203,9 @@ void PageView::endCrosshair() {
 PickedPoint PageView::pointAt(QPoint pos) const {
   const document::FormSetting& form = doc_->formSetting();
   PickContext c;
-  c.ppiX = logicalDpiX();
-  c.ppiY = logicalDpiY();
+  // The page is drawn at one resolution for both directions.
+  c.ppiX = pixelsPerInch();
+  c.ppiY = pixelsPerInch();
   c.zoom = doc_->zoom();
   c.leftMargin = form.LeftMargin;
   c.upMargin = form.UpMargin;
@@ -249,7 +237,7 @@ void PageView::mousePressEvent(QMouseEvent* event) {
 
 void PageView::keyPressEvent(QKeyEvent* event) {
   // The window's commands take their keys; the scroll area does not see them.
-  if (isCommandKey(*event)) return event->ignore();
+  if (!commandsForKey(*event).empty()) return event->ignore();
   QAbstractScrollArea::keyPressEvent(event);
 }
 

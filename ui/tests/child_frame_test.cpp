@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -74,6 +75,34 @@ TEST_F(ChildFrameTest, PageCommandsMoveAndEnableAtFirstMiddleAndLastPage) {
       EXPECT_EQ(frame.view().scrollPosition(), QPoint(0, 0)) << c.id;
     }
   }
+}
+
+TEST_F(ChildFrameTest, KeysOnTheViewCarryOutTheirCommands) {
+  auto doc = pages(12);
+  ChildFrame& frame = showWindow(doc, {600, 400});
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int page, zoom;
+    bool scrolledDown;
+  };
+  const Case cases[] = {
+      {Qt::Key_Down, Qt::ControlModifier, 2, 100, false},
+      {Qt::Key_Down, Qt::AltModifier, 7, 100, false},
+      {Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier, 12, 100, false},
+      {Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier, 1, 100, false},
+      {Qt::Key_PageDown, Qt::NoModifier, 1, 200, false},
+      {Qt::Key_PageUp, Qt::NoModifier, 1, 100, false},
+      {Qt::Key_Down, Qt::NoModifier, 1, 100, true},  // one page down
+  };
+  for (const Case& c : cases) {
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+    QApplication::sendEvent(frame.view().viewport(), &press);
+    EXPECT_EQ(doc->currentPage(), c.page) << c.key;
+    EXPECT_EQ(doc->zoom(), c.zoom) << c.key;
+    EXPECT_EQ(frame.view().scrollPosition().y() > 0, c.scrolledDown) << c.key;
+  }
+  EXPECT_EQ(frame.view().scrollPosition().y(), frame.view().verticalScrollBar()->pageStep());
 }
 
 TEST_F(ChildFrameTest, ZoomCommandsStepAndStayWithinTheRange) {
