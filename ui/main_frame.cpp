@@ -198,10 +198,9 @@ void MainFrame::updateCommands() {
   for (const auto& [id, action] : actions_) {
     const CommandState state = commandState(id);
     action->setEnabled(state.enabled);
-    if (state.checked != action->isChecked() || state.checked) {
-      action->setCheckable(state.checked || action->isCheckable());
-      action->setChecked(state.checked);
-    }
+    // An item becomes checkable the first time it is checked, and stays so.
+    if (state.checked) action->setCheckable(true);
+    if (action->isCheckable()) action->setChecked(state.checked);
   }
 }
 
