@@ -24,10 +24,16 @@ PrintCommands::~PrintCommands() {
   frame_.removeCommandTarget(this);
   frame_.removeEventFilter(this);
   frame_.setExclusiveTarget(nullptr);
+  // A preview still open goes now, while its document still exists.
+  delete preview_.data();
+}
+
+document::CTabulonDoc* PrintCommands::document() const {
+  return preview_ ? previewed_ : frame_.activeDocument();
 }
 
 bool PrintCommands::onUpdateCommand(int id, CommandState& state) {
-  const document::CTabulonDoc* doc = frame_.activeDocument();
+  const document::CTabulonDoc* doc = document();
   switch (id) {
     case kCmdFilePrint:
     case kCmdFilePrintPreview:
@@ -68,7 +74,7 @@ bool PrintCommands::onCommand(int id) {
 }
 
 void PrintCommands::print() {
-  document::CTabulonDoc* doc = frame_.activeDocument();
+  document::CTabulonDoc* doc = document();
   if (!doc) return;
   lastOutcome_ = printInteractive(&frame_, *doc, printers_, settings_, runDialog_);
 }
@@ -77,6 +83,7 @@ void PrintCommands::openPreview(bool browse) {
   document::CTabulonDoc* doc = frame_.activeDocument();
   if (!doc || preview_) return;
   browse_ = browse;
+  previewed_ = doc;
   const document::ResolvedPrinter printer = print::jobPrinter(*doc, printers_);
   const platform::PageGeometry paper = print::documentPageLayout(*doc, printer, printers_).geometry;
   auto* preview = new PrintPreview(*doc, paper, barKind_, this);
@@ -104,6 +111,7 @@ void PrintCommands::closePreview() {
   frame_.setExclusiveTarget(nullptr);
   PrintPreview* preview = preview_;
   preview_ = nullptr;
+  previewed_ = nullptr;
   // The preview may still be inside its own command.
   frame_.takeCentralWidget();
   preview->hide();
@@ -121,10 +129,11 @@ void PrintCommands::closePreview() {
 }
 
 bool PrintCommands::eventFilter(QObject* watched, QEvent* event) {
-  // The frame saves its bar layout when it closes: the bars come back
-  // before that, so a preview open at exit does not save them hidden.
-  if (watched == &frame_ && event->type() == QEvent::Close && preview_ && !browse_) {
-    browse_ = false;
+  // The frame is closing (its close box, the exit command) with a preview
+  // open: the preview goes first and the bars come back, so the frame does
+  // not save them hidden and no preview outlives the documents.
+  if (watched == &frame_ && event->type() == QEvent::Close && preview_) {
+    browse_ = false;  // the frame is closing already
     closePreview();
   }
   return QObject::eventFilter(watched, event);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -44,6 +45,9 @@ TEST(PrintCommands, RunModePreviewTakesTheFramesPlaceAndGivesItBack) {
   EXPECT_TRUE(standard->isHidden());
   EXPECT_TRUE(f.frame->menuBar()->isHidden());
   EXPECT_TRUE(preview->dialogBar()->isVisible());  // bar kind 0
+  // The document area is out of the frame, yet the preview prints its document.
+  EXPECT_TRUE(preview->dialogBar()->button(kCmdPreviewPrint)->isEnabled());
+  EXPECT_TRUE(f.frame->commandState(kCmdFilePrint).enabled);
   EXPECT_EQ(f.doc->previewFlag(), 1);
   // The view's keys (PageDown zooms the page) give way to the preview's.
   EXPECT_FALSE(f.frame->commandState(kCmdZoomIn).enabled);
@@ -72,6 +76,21 @@ TEST(PrintCommands, ClosingTheBrowsePreviewClosesTheFrame) {
   f.frame->sendCommand(kCmdPreviewClose);
   QApplication::processEvents();
   EXPECT_FALSE(f.frame->isVisible());
+}
+
+TEST(PrintCommands, ClosingTheFrameDuringAPreviewClosesThePreviewFirst) {
+  for (const bool browse : {false, true}) {
+    FrameWithDocument f;
+    ASSERT_NE(f.doc, nullptr);
+    f.frame->setBrowseMode(browse);
+    ASSERT_TRUE(f.frame->sendCommand(browse ? kCmdBrowseMode : kCmdFilePrintPreview));
+    QToolBar* standard = f.frame->bar(kCmdViewStandardBar);
+    f.frame->close();  // the window's close box, or the exit command
+    QApplication::processEvents();
+    EXPECT_EQ(f.commands.preview(), nullptr) << browse;
+    EXPECT_EQ(f.doc->previewFlag(), 0) << browse;
+    EXPECT_FALSE(standard->isHidden()) << browse << ": the bar layout would be saved hidden";
+  }
 }
 
 TEST(PrintCommands, RunModeBarCommandsSetAndCheckTheKind) {
