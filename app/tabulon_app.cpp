@@ -53,6 +53,7 @@ std::unique_ptr<document::CTabulonDoc> CTabulonApp::openDocument(const std::stri
     reportDocumentError(err_, doc->error());
     return nullptr;
   }
+  for (const std::string& notice : doc->notices()) err_ << "tabulon: " << notice << "\n";
   return doc;
 }
 

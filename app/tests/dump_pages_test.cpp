@@ -184,6 +184,14 @@ TEST_F(DumpPages, FileNameLookedUpWithoutCase) {
   EXPECT_EQ(j["setting"], "Mixed.Txt");
 }
 
+TEST_F(DumpPages, CutBarcodeDataIsToldOnStandardError) {
+  // 5000 characters of QR data: the record keeps 255, and says so.
+  write("QR.TXT", "head\r\n$BARCODE-QR=" + std::string(5000, '7') + ",10,10,100,100,M\r\n");
+  const ProgramRun r = run({"--dump-pages", "QR.TXT"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("QR.TXT line 2: argument 1 of BARCODE-QR has 5000 bytes"), std::string::npos) << r.err;
+}
+
 TEST_F(DumpPages, UnreadableFileFails) {
   ProgramRun r = run({"--dump-pages", "MISSING.TXT"});
   EXPECT_NE(r.status, 0);
