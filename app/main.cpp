@@ -1,5 +1,4 @@
 // build/bin/tabulon: the program's command line.
-#include <fontconfig/fontconfig.h>
 
 #include <unistd.h>
 
@@ -8,7 +7,6 @@
 #include <cstdlib>
 #include <iostream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/help_text.h"
@@ -18,6 +16,7 @@
 #include "document/profile.h"
 #include "platform/display_probe.h"
 #include "platform/qt/cups_printer_catalogue.h"
+#include "render/fonts/fontconfig_setup.h"
 #include "ui/print_progress_box.h"
 
 namespace {
@@ -34,8 +33,8 @@ void qtMessage(QtMsgType type, const QMessageLogContext& context, const QString&
 int main(int argc, char** argv) {
   // fontconfig reads its whole configuration the first time a font is
   // asked for; doing that beside Qt's start-up and the document's reading
-  // takes it off the path to the first page.
-  std::jthread fontconfigSetUp([] { FcInit(); });
+  // takes it off the path to the first page. Every font lookup waits for it.
+  tabulon::render::fonts::startFontconfigSetUp();
   qInstallMessageHandler(qtMessage);
   std::vector<std::string> args(argv + 1, argv + argc);
   // Dumping never shows a window, and printing shows only its progress

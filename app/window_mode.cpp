@@ -7,14 +7,18 @@
 #include "platform/qt/active_window.h"
 #include "ui/command_ids.h"
 #include "ui/file_list_dialog.h"
+#include "ui/form_settings_dialog.h"
 #include "ui/main_frame.h"
 #include "ui/print_commands.h"
+#include "ui/system_settings_dialog.h"
 
 namespace tabulon::app {
 
 namespace {
 
-// Browse mode shows the document's pages in the full-screen preview. The
+// Browse mode shows the document's pages in the full-screen preview; the
+// frame is shown by it, straight at full screen (not first at its normal
+// size, which costs a map and a paint more before the first page). The
 // start-up options are reachable from the application while the command
 // is carried out.
 void startBrowsing(ui::MainFrame& frame, const StartupOptions& options, CTabulonApp& app) {
@@ -36,7 +40,6 @@ int runFrame(const StartupOptions& options, CTabulonApp& app, ui::MainFrame& fra
     case RunMode::Browse:
       if (frame.openDocument(options.fileName) == nullptr) return kExitFailed;
       frame.setBrowseMode(true);
-      frame.show();
       startBrowsing(frame, options, app);
       break;
     case RunMode::List: {
@@ -44,7 +47,6 @@ int runFrame(const StartupOptions& options, CTabulonApp& app, ui::MainFrame& fra
           ui::chooseFromFileList(app.profile(), document::settingsScope().base, nullptr);
       if (!path) return kExitOk;
       if (frame.openDocument(*path) == nullptr) return kExitFailed;
-      frame.show();
       startBrowsing(frame, options, app);
       break;
     }
@@ -56,12 +58,25 @@ int runFrame(const StartupOptions& options, CTabulonApp& app, ui::MainFrame& fra
 }  // namespace
 
 int runWindowMode(const StartupOptions& options, CTabulonApp& app) {
+#ifdef TABULON_VERSION
+  QCoreApplication::setApplicationVersion(QStringLiteral(TABULON_VERSION));
+#endif
   const platform::WindowHandle starter = platform::activeWindow();
   int status = kExitOk;
   {
     ui::MainFrame frame(app.profile(), app.documentEnvironment());
     const ui::PrintSettings printing{app.printToFile, app.printOutputFile, app.showPrintProgress};
     ui::PrintCommands printCommands(frame, app.runModeBarKind, printing, app.printers());
+    frame.setFormSettingsDialog([&app](QWidget* parent, document::CTabulonDoc* doc) {
+      ui::FormSettingsServices services;
+      services.printers = app.printers();
+      ui::FormSettingsDialog dialog(app.profile(), document::settingsScope().base, doc, parent, std::move(services));
+      return dialog.exec() == QDialog::Accepted;
+    });
+    frame.setSystemSettingsDialog([&app](QWidget* parent, document::CTabulonDoc*) {
+      ui::SystemSettingsDialog dialog(app.profile(), parent);
+      return dialog.exec() == QDialog::Accepted;
+    });
     status = runFrame(options, app, frame);
     // A print from the window that could not be made was shown to the
     // user; the program that started this one learns it from the status.

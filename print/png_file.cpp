@@ -1,6 +1,7 @@
 #include "print/png_file.h"
 
 #include <png.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cmath>
@@ -66,13 +67,28 @@ bool encode(std::FILE* file, const QImage& page, bool grey, int dpi, png_bytep g
 
 }  // namespace
 
-bool writePng(const std::string& path, const QImage& page, bool grey, int dpi) {
-  if (page.format() != QImage::Format_RGB32 && page.format() != QImage::Format_ARGB32) return false;
-  std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+namespace {
+
+bool writeTo(std::FILE* opened, const QImage& page, bool grey, int dpi) {
+  std::unique_ptr<std::FILE, FileCloser> file(opened);
   if (!file) return false;
+  if (page.format() != QImage::Format_RGB32 && page.format() != QImage::Format_ARGB32) return false;
   std::vector<png_byte> greyRow(static_cast<size_t>(page.width()));
   if (!encode(file.get(), page, grey, dpi, greyRow.data())) return false;
   return std::fclose(file.release()) == 0;
+}
+
+}  // namespace
+
+bool writePng(const std::string& path, const QImage& page, bool grey, int dpi) {
+  return writeTo(std::fopen(path.c_str(), "wb"), page, grey, dpi);
+}
+
+bool writePng(int fd, const QImage& page, bool grey, int dpi) {
+  const int own = ::dup(fd);
+  std::FILE* file = own >= 0 ? ::fdopen(own, "wb") : nullptr;
+  if (file == nullptr && own >= 0) ::close(own);
+  return writeTo(file, page, grey, dpi);
 }
 
 }  // namespace tabulon::print

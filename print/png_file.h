@@ -12,5 +12,7 @@ namespace tabulon::print {
 // colour) else as RGB, marked with `dpi`. False when the file cannot be
 // written; a partly written file is left for the caller to remove.
 bool writePng(const std::string& path, const QImage& page, bool grey, int dpi);
+// The same into the open file `fd`, which stays open.
+bool writePng(int fd, const QImage& page, bool grey, int dpi);
 
 }  // namespace tabulon::print

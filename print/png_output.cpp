@@ -2,7 +2,8 @@
 // resolution, the printable area drawn from its top-left corner; grey when
 // nothing was drawn in colour. Pages may be drawn and encoded on several
 // threads; page images are reused from one page to the next.
-#include <QFile>
+#include <sys/resource.h>
+
 #include <QImage>
 #include <QPainter>
 
@@ -15,6 +16,7 @@
 #include "print/page_output.h"
 #include "print/png_file.h"
 #include "render/qt/painter_surface.h"
+#include "staging/staged_file.h"
 
 namespace tabulon::print {
 namespace {
@@ -50,13 +52,26 @@ class ImagePool {
   std::vector<std::unique_ptr<QImage>> free_;
 };
 
+// How many pages may wait unnamed for the job's end: each holds a
+// descriptor, so half of what the process may open; later pages wait
+// under a named staged file.
+int unnamedPageBudget() {
+  rlimit limit {};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur == RLIM_INFINITY) return 256;
+  return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1 << 20) / 2);
+}
+
+// Tag of the staged page files.
+constexpr std::string_view kStagingTag = "tabulon";
+
 // One page: its image, the painter surface on it, and once completed
-// the PNG written under a temporary name.
+// the PNG written into a staged file (see staging/) that the job's end
+// puts into place.
 class PngDrawing final : public PageDrawing {
  public:
   PngDrawing(ImagePool& pool, std::unique_ptr<QImage> image, const platform::PageGeometry& g, int dpi,
-             std::string target)
-      : pool_(pool), image_(std::move(image)), dpi_(dpi), target_(std::move(target)) {
+             std::string target, bool unnamed)
+      : pool_(pool), image_(std::move(image)), dpi_(dpi), target_(std::move(target)), unnamed_(unnamed) {
     painter_.begin(image_.get());
     painter_.setRenderHint(QPainter::TextAntialiasing, true);
     const double k = dpi / 100.0;
@@ -79,22 +94,24 @@ class PngDrawing final : public PageDrawing {
     surface_.reset();
     painterSurface_.reset();
     painter_.end();
-    if (!writePng(temporary(), *image_, grey, dpi_)) {
-      QFile::remove(QString::fromStdString(temporary()));
+    if (file_.open(target_, 0666, kStagingTag, unnamed_) != 0 || !writePng(file_.fd(), *image_, grey, dpi_)) {
+      file_.discard();
       return Status::failure("cannot write " + target_);
     }
     pool_.give(std::move(image_));
     return Status::success();
   }
 
-  const std::string& target() const { return target_; }
-  std::string temporary() const { return target_ + ".part"; }
+  // The written page, for the job's end.
+  staging::StagedFile takeFile() { return std::move(file_); }
 
  private:
   ImagePool& pool_;
   std::unique_ptr<QImage> image_;
   int dpi_;
   std::string target_;
+  bool unnamed_;
+  staging::StagedFile file_;
   QPainter painter_;
   std::optional<render::PainterSurface> painterSurface_;
   std::optional<ColourTrackingSurface> surface_;
@@ -103,7 +120,12 @@ class PngDrawing final : public PageDrawing {
 class PngOutput final : public PageOutput {
  public:
   PngOutput(std::string path, PageLayout layout, int dpi)
-      : path_(std::move(path)), layout_(std::move(layout)), dpi_(std::clamp(dpi, 1, 4800)) {}
+      : path_(std::move(path)), layout_(std::move(layout)), dpi_(std::clamp(dpi, 1, 4800)) {
+    // Named page files of a killed job (where the file system has no
+    // unnamed files) go before new ones are made.
+    const std::size_t slash = path_.rfind('/');
+    staging::removeStale(slash == std::string::npos ? std::string() : path_.substr(0, slash + 1), kStagingTag);
+  }
   ~PngOutput() override { abort(); }
 
   render::Surface* beginPage(int pageNumber, Status& status) override {
@@ -132,22 +154,23 @@ class PngOutput final : public PageOutput {
       status = Status::failure("not enough memory for a page image");
       return nullptr;
     }
-    return std::make_unique<PngDrawing>(images_, std::move(image), g, dpi_, pngPagePath(path_, pageNumber));
+    const bool unnamed = pagesStarted_++ < unnamedBudget_;
+    return std::make_unique<PngDrawing>(images_, std::move(image), g, dpi_, pngPagePath(path_, pageNumber), unnamed);
   }
 
   Status addPage(std::unique_ptr<PageDrawing> page) override {
-    const auto* drawing = dynamic_cast<const PngDrawing*>(page.get());
+    auto* drawing = dynamic_cast<PngDrawing*>(page.get());
     if (!drawing) return Status::failure("not a page of " + path_);
-    written_.push_back({drawing->temporary(), drawing->target()});
+    written_.push_back(drawing->takeFile());
     return Status::success();
   }
 
   Status finish() override {
-    for (const auto& [temporary, target] : written_) {
-      if (std::rename(temporary.c_str(), target.c_str()) != 0) {
-        const std::string message = "cannot write " + target;
+    for (staging::StagedFile& file : written_) {
+      const std::string target = file.target();
+      if (file.commit(true) != 0) {
         abort();
-        return Status::failure(message);
+        return Status::failure("cannot write " + target);
       }
     }
     written_.clear();
@@ -156,8 +179,7 @@ class PngOutput final : public PageOutput {
 
   void abort() override {
     current_.reset();
-    for (const auto& file : written_) QFile::remove(QString::fromStdString(file.first));
-    written_.clear();
+    written_.clear();  // discards every staged page
   }
 
  private:
@@ -166,7 +188,9 @@ class PngOutput final : public PageOutput {
   int dpi_;
   ImagePool images_;
   std::unique_ptr<PageDrawing> current_;
-  std::vector<std::pair<std::string, std::string>> written_;
+  int pagesStarted_ = 0;
+  int unnamedBudget_ = unnamedPageBudget();
+  std::vector<staging::StagedFile> written_;
 };
 
 }  // namespace

@@ -3,7 +3,6 @@
 #include <QBoxLayout>
 #include <QDialog>
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QScrollBar>
@@ -14,7 +13,7 @@
 #include "document/settings_scope.h"
 #include "platform/qt/message_box.h"
 #include "ui/command_ids.h"
-#include "ui/command_table.h"
+#include "ui/command_keys.h"
 #include "ui/coordinate_dialog.h"
 #include "ui/number_slider_dialog.h"
 #include "ui/page_navigation.h"
@@ -241,17 +240,11 @@ bool ChildFrame::onUpdateCommand(int id, CommandState& state) {
 }
 
 void ChildFrame::keyPressEvent(QKeyEvent* event) {
-  const QKeySequence pressed(event->keyCombination());
-  for (const CommandInfo& info : commandTable()) {
-    if (info.keys[0] == '\0') continue;
-    for (const QKeySequence& keys : QKeySequence::listFromString(QString::fromUtf8(info.keys))) {
-      if (keys.matches(pressed) != QKeySequence::ExactMatch) continue;
-      CommandState state;
-      if (onUpdateCommand(info.id, state)) {
-        if (state.enabled) onCommand(info.id);
-        return event->accept();
-      }
-    }
+  for (const int id : commandsForKey(*event)) {
+    CommandState state;
+    if (!onUpdateCommand(id, state)) continue;
+    if (state.enabled) onCommand(id);
+    return event->accept();
   }
   QWidget::keyPressEvent(event);
 }

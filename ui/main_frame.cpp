@@ -4,15 +4,12 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QCoreApplication>
-#include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QFileDialog>
-#include <QFileInfo>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QMimeData>
 #include <QStatusBar>
 #include <QTimer>
@@ -23,12 +20,12 @@
 #include "document/path_normalizer.h"
 #include "document/profile.h"
 #include "document/settings_scope.h"
-#include "platform/process.h"
 #include "platform/qt/message_box.h"
 #include "ui/bar_layout.h"
 #include "ui/command_icons.h"
 #include "ui/command_ids.h"
 #include "ui/command_table.h"
+#include "ui/desktop_programs.h"
 #include "ui/child_frame.h"
 #include "ui/file_list.h"
 #include "ui/file_list_dialog.h"
@@ -43,8 +40,6 @@ namespace tabulon::ui {
 namespace {
 
 constexpr int kRecentFileLast = kCmdMruFirst + kRecentFileCount - 1;
-// The online help page; the profile's "Settings" / "WebHelpURL" replaces it.
-constexpr const char* kWebHelpUrl = "https://norvex.example/tabulon/help/";
 
 QString fromUtf8(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 
@@ -262,14 +257,16 @@ bool MainFrame::onCommand(int id) {
       if (QMdiSubWindow* window = mdi_->activeSubWindow()) window->close();
       return true;
     case kCmdReload: reloadActive(); return true;
-    case kCmdOpenInEditor: openInEditor(); return true;
+    case kCmdOpenInEditor:
+      if (document::CTabulonDoc* doc = activeDocument()) ui::openInEditor(doc->path(), this);
+      return true;
     case kCmdFormSettings: runSettingsDialog(formSettingsDialog_); return true;
     case kCmdSystemSettings: runSettingsDialog(systemSettingsDialog_); return true;
     case kCmdAppExit: close(); return true;
-    case kCmdAppAbout: showAbout(); return true;
-    case kCmdHelp: openHelp(); return true;
-    case kCmdWebHelp: openWebHelp(); return true;
-    case kCmdCompanion: startCompanion(); return true;
+    case kCmdAppAbout: showAboutBox(this); return true;
+    case kCmdHelp: openHelpFile(this); return true;
+    case kCmdWebHelp: openWebHelp(profile_); return true;
+    case kCmdCompanion: startCompanionProgram(); return true;
     case kCmdViewStandardBar:
     case kCmdViewPageBar:
     case kCmdViewToolBar:
@@ -529,15 +526,6 @@ void MainFrame::reloadActive() {
   emit documentsChanged();
 }
 
-void MainFrame::openInEditor() {
-  document::CTabulonDoc* doc = activeDocument();
-  if (doc == nullptr) return;
-  if (!QDesktopServices::openUrl(QUrl::fromLocalFile(fromUtf8(doc->path())))) {
-    platform::showMessage(doc->path() + " を開くプログラムを起動できませんでした。", platform::MessageKind::Warning,
-                          this);
-  }
-}
-
 void MainFrame::openWithDialog() {
   const QString file = QFileDialog::getOpenFileName(this, QStringLiteral("開く"), QString(),
                                                     QStringLiteral("印刷データ (*.txt *.TXT *.csv *.CSV *.icv *.ICV);;"
@@ -565,46 +553,6 @@ void MainFrame::runSettingsDialog(const SettingsDialog& dialog) {
   if (dialog(this, activeDocument()) && window != nullptr && activeDocumentWindow() == window) {
     postCommand(kCmdReload);
   }
-}
-
-// ----- help, about, companion -----
-
-QString MainFrame::helpFilePath() {
-  return QCoreApplication::applicationDirPath() + QStringLiteral("/help/Tabulon.htm");
-}
-
-void MainFrame::openHelp() {
-  const QString file = helpFilePath();
-  if (!QFileInfo::exists(file)) {
-    platform::showMessage(file.toStdString() + " が見つかりません。", platform::MessageKind::Warning, this);
-    return;
-  }
-  QDesktopServices::openUrl(QUrl::fromLocalFile(file));
-}
-
-void MainFrame::openWebHelp() {
-  const std::string url = profile_.hasEntry("Settings", "WebHelpURL") ? profile_.readString("Settings", "WebHelpURL")
-                                                                       : std::string(kWebHelpUrl);
-  QDesktopServices::openUrl(QUrl(fromUtf8(url)));
-}
-
-void MainFrame::startCompanion() {
-  // The companion program beside ours, else on the search path; failing
-  // both, its desktop entry beside ours.
-  const QString folder = QCoreApplication::applicationDirPath();
-  for (const QString& program : {folder + QStringLiteral("/Cadenzor"), QStringLiteral("Cadenzor")}) {
-    if (platform::startDetached({program.toStdString()})) return;
-  }
-  const QString entry = folder + QStringLiteral("/Cadenzor.desktop");
-  if (QFileInfo::exists(entry)) QDesktopServices::openUrl(QUrl::fromLocalFile(entry));
-}
-
-void MainFrame::showAbout() {
-  QMessageBox::about(this, QStringLiteral("バージョン情報"),
-                     QStringLiteral("<b>Tabulon</b> バージョン %1<br><br>帳票印刷プログラム")
-                         .arg(QCoreApplication::applicationVersion().isEmpty()
-                                  ? QStringLiteral("1.0")
-                                  : QCoreApplication::applicationVersion()));
 }
 
 // ----- window events -----

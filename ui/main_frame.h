@@ -101,9 +101,6 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
   bool onCommand(int id) override;
   bool onUpdateCommand(int id, CommandState& state) override;
 
-  // Where the help command looks: "help/Tabulon.htm" in the program's folder.
-  static QString helpFilePath();
-
  signals:
   // A document window was opened, reloaded or closed.
   void documentsChanged();
@@ -124,11 +121,6 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
   void subWindowGone(QMdiSubWindow* window);
   std::string settingsBase() const;
   void reloadActive();
-  void openInEditor();
-  void openHelp();
-  void openWebHelp();
-  void startCompanion();
-  void showAbout();
   void openFromList();
   void openWithDialog();
   void runSettingsDialog(const SettingsDialog& dialog);

@@ -1,17 +1,18 @@
 #include "ui/page_view.h"
 
 #include <QKeyEvent>
-#include <QKeySequence>
 #include <QMouseEvent>
 #include <QPaintEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QTimer>
 #include <cmath>
 
+#include "document/ruled_line.h"
 #include "render/document_source.h"
 #include "render/qt/painter_surface.h"
 #include "ui/command_ids.h"
-#include "ui/command_table.h"
+#include "ui/command_keys.h"
 #include "ui/page_grid.h"
 
 namespace tabulon::ui {
@@ -19,18 +20,6 @@ namespace tabulon::ui {
 namespace {
 
 const QColor kCrosshairColor(0, 255, 255);
-
-// A key that one of the document window's commands takes (zoom, pages,
-// page scrolls): the window carries it out, not the scroll area.
-bool isCommandKey(const QKeyEvent& event) {
-  const QKeySequence pressed(event.keyCombination());
-  for (const CommandInfo& info : commandTable()) {
-    if (info.keys[0] == '\0') continue;
-    for (const QKeySequence& keys : QKeySequence::listFromString(QString::fromUtf8(info.keys)))
-      if (keys.matches(pressed) == QKeySequence::ExactMatch) return true;
-  }
-  return false;
-}
 
 }  // namespace
 
@@ -135,7 +124,32 @@ void PageView::paintContents(QPainter& painter, const QRect& area) {
   }
 }
 
+bool PageView::pageNeedsCompletion() const {
+  const int page = doc_->currentPage();
+  return doc_->formSetting().LineConnect != 0 && page >= 1 && page <= doc_->pageCount() &&
+         doc_->completionMark(page) == 0;
+}
+
+void PageView::completeCurrentPage() {
+  completionQueued_ = false;
+  if (!pageNeedsCompletion()) return;
+  const int page = doc_->currentPage();
+  doc_->setCompletionMark(page, 1);
+  document::completeRuledLines(*doc_, page, true);  // tells this view to redraw
+}
+
 void PageView::paintEvent(QPaintEvent* event) {
+  if (pageNeedsCompletion()) {
+    // Ruled lines are completed outside the paint: their progress display
+    // repaints the status bar at once, which must not happen while this
+    // window is being painted.
+    QPainter(viewport()).fillRect(event->rect(), Qt::white);
+    if (!completionQueued_) {
+      completionQueued_ = true;
+      QTimer::singleShot(0, this, &PageView::completeCurrentPage);
+    }
+    return;
+  }
   QPainter painter(viewport());
   painting_ = true;
   paintContents(painter, event->rect());
@@ -222,7 +236,7 @@ void PageView::mousePressEvent(QMouseEvent* event) {
 
 void PageView::keyPressEvent(QKeyEvent* event) {
   // The window's commands take their keys; the scroll area does not see them.
-  if (isCommandKey(*event)) return event->ignore();
+  if (!commandsForKey(*event).empty()) return event->ignore();
   QAbstractScrollArea::keyPressEvent(event);
 }
 

@@ -84,10 +84,13 @@ class PageView : public QAbstractScrollArea, public document::DocumentObserver {
   void endCrosshair();
   void updateCrosshairLines(QPoint pos);
   void redraw();
+  bool pageNeedsCompletion() const;
+  void completeCurrentPage();
 
   std::shared_ptr<document::CTabulonDoc> doc_;
   document::ViewSettings shownSettings_;  // as last drawn
   bool painting_ = false;
+  bool completionQueued_ = false;
   bool gridInFront_ = false;
   bool crosshair_ = false;
   QPoint crosshairPos_{-1, -1};

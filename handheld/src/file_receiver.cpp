@@ -17,6 +17,10 @@
 
 namespace revadedi {
 
+// The tag of Revadedi32's staged files.
+constexpr std::string_view kStagingTag = "rvd";
+
+
 namespace {
 
 // The process's file-creation mask, read without changing it.
@@ -173,11 +177,15 @@ int FileReceiver::openTarget(FileKind kind) {
     ::close(fd);
   }
 
-  tempPath_ = directory_ + "RVD" + std::to_string(getpid() % 100000) + "XXXXXX";
-  int fd = mkostemp(tempPath_.data(), O_CLOEXEC);
+  // The received data is staged beside the target, unnamed where the file
+  // system allows, so that a killed transfer leaves nothing; named staged
+  // files a killed transfer left elsewhere go now.
+  staging::removeStale(directory_, kStagingTag);
+  const int staged = staged_.open(targetPath_, 0600, kStagingTag);
+  const int fd = staged == 0 ? ::dup(staged_.fd()) : -1;
   if (fd < 0) {
-    int e = errno;
-    tempPath_.clear();
+    int e = staged != 0 ? staged : errno;
+    staged_.discard();
     if (appending_) {
       ::close(targetFd_);
       targetFd_ = -1;
@@ -196,8 +204,7 @@ void FileReceiver::abandonHeader() {
 
 void FileReceiver::discard() {
   temp_.close();
-  if (!tempPath_.empty()) ::unlink(tempPath_.c_str());
-  tempPath_.clear();
+  staged_.discard();
   if (targetFd_ >= 0) {
     if (existedBefore_) {
       if (ftruncate(targetFd_, originalSize_) != 0) { /* nothing more to try */ }
@@ -278,11 +285,10 @@ int FileReceiver::commit() {
     discard();
     return writeFailureResult(e);
   }
-  if (::rename(tempPath_.c_str(), targetPath_.c_str()) != 0) {
+  if (staged_.commit(true) != 0) {
     discard();
     return result::kFileError;
   }
-  tempPath_.clear();
   open_ = false;
   return result::kOk;
 }
@@ -311,8 +317,7 @@ int FileReceiver::appendToTarget() {
   bool closed = ::close(targetFd_) == 0;
   targetFd_ = -1;
   temp_.close();
-  ::unlink(tempPath_.c_str());
-  tempPath_.clear();
+  staged_.discard();
   open_ = false;
   return closed ? result::kOk : result::kFileError;
 }

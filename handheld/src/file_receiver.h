@@ -12,6 +12,7 @@
 #include "receive_target.h"
 #include "transfer_observer.h"
 #include "transfer_settings.h"
+#include "staging/staged_file.h"
 
 namespace revadedi {
 
@@ -52,8 +53,8 @@ class FileReceiver : public ReceiveTarget {
   CheckedName targetName_;
   std::string directory_;
   std::string targetPath_;
-  std::string tempPath_;
-  OutputFile temp_;
+  staging::StagedFile staged_;  // the received data until it is complete
+  OutputFile temp_;             // writes into staged_ (a second descriptor)
   bool appending_ = false;
   int targetFd_ = -1;        // append mode: the target, open for appending
   bool existedBefore_ = false;

@@ -3,6 +3,8 @@
 // passes only while they wait, and every byte they write is kept.
 #pragma once
 
+#include <functional>
+
 #include <cstdint>
 #include <initializer_list>
 #include <span>
@@ -63,6 +65,7 @@ class ScriptObserver : public TransferObserver {
   void showProgress(unsigned done, unsigned total) override {
     lastDone = done;
     lastTotal = total;
+    if (progressHook) progressHook(done);
   }
   void showName(const std::string& n) override { name = n; }
   // Requests an abort once the simulated clock reaches `ms`.
@@ -71,6 +74,8 @@ class ScriptObserver : public TransferObserver {
   unsigned lastDone = 0;
   unsigned lastTotal = 0;
   std::string name;
+  // Called with the records stored so far whenever progress is shown.
+  std::function<void(unsigned done)> progressHook;
 
  private:
   ScriptLink& link_;

@@ -2,6 +2,9 @@
 // simulated clock: header checks, data checks, timeouts, line errors, and
 // what a failed receive leaves behind.
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "byte_sequence.h"
 #include "command_line.h"
@@ -71,6 +74,7 @@ class ReceiveTest : public ::testing::Test {
     r.protocol = cmd.protocol;
     ScriptObserver observer(link);
     if (abortAtMs >= 0) observer.abortAt(abortAtMs);
+    observer.progressHook = progressHook;
     FileReceiver target(r, observer);
     ReceiveMachine machine(link, observer, target, r.protocol);
     int rc = machine.run();
@@ -85,6 +89,7 @@ class ReceiveTest : public ::testing::Test {
   ProtocolSettings p;
   std::optional<ProtocolSettings> protocol;
   int64_t abortAtMs = -1;
+  std::function<void(unsigned done)> progressHook;
 };
 
 TEST_F(ReceiveTest, FieldFileUnderTheTerminalsName) {
@@ -350,6 +355,34 @@ TEST_F(ReceiveTest, FailedReceiveKeepsAnOlderTarget) {
   EXPECT_EQ(r.result, 51);
   EXPECT_EQ(dir.read("OLD.DAT"), "keep me\r\n");
   EXPECT_EQ(dir.listing(), "OLD.DAT");
+}
+
+TEST_F(ReceiveTest, KilledReceiveLeavesNothingBeside) {
+  // Killed after the first record is stored: no part of the file remains,
+  // and an older target stays as it was.
+  for (const bool older : {false, true}) {
+    SCOPED_TRACE(older ? "older target" : "new target");
+    if (older) dir.write("KILL.DAT", "keep me\r\n");
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      progressHook = [](unsigned done) {
+        if (done >= 1) kill(getpid(), SIGKILL);
+      };
+      ScriptLink link;
+      link.bytes({kEnq}).bytes(header(p, "KILL.DAT", 2, {3})).bytes(data(p, "new", 1, false, {3}))
+          .bytes(data(p, "two", 2, true, {3})).bytes({kEot});
+      receive(link);
+      _exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(dir.listing(), older ? "KILL.DAT" : "");
+    if (older) {
+      EXPECT_EQ(dir.read("KILL.DAT"), "keep me\r\n");
+    }
+  }
 }
 
 }  // namespace

@@ -10,7 +10,14 @@
 #include <cstdlib>
 #include <vector>
 
+#include "staging/staged_file.h"
+
 namespace filwright {
+
+bool isStagedName(std::string_view name) { return staging::stagedNameOwner(name, kStagingTag).has_value(); }
+
+void removeStaleStagedFiles(const std::string& directory) { staging::removeStale(directory, kStagingTag); }
+
 namespace {
 
 class Fd {
@@ -39,18 +46,11 @@ class Fd {
   int fd_;
 };
 
-unsigned long temporaryCounter = 0;
-
 std::string directoryOf(const std::string& path) {
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return ".";
   if (slash == 0) return "/";
   return path.substr(0, slash);
-}
-
-std::string nameOf(const std::string& path) {
-  const std::size_t slash = path.rfind('/');
-  return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 // Copies all of `in` to `out`: copy_file_range (in-kernel, reflinks where
@@ -117,22 +117,6 @@ bool unchangedSince(int fd, const struct stat& before) {
          now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
 }
 
-// Puts the finished temporary file at the target name.
-TransferStatus publish(const std::string& temporary, const std::string& target, bool replace) {
-  if (replace) return rename(temporary.c_str(), target.c_str()) == 0 ? TransferStatus::Done : TransferStatus::Failed;
-  if (renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-    return TransferStatus::Done;
-  }
-  if (errno == EEXIST) return TransferStatus::TargetExists;
-  if (errno != EINVAL && errno != ENOSYS) return TransferStatus::Failed;
-  // A file system without the no-replace rename: a hard link fails on an existing name too.
-  if (link(temporary.c_str(), target.c_str()) == 0) {
-    unlink(temporary.c_str());
-    return TransferStatus::Done;
-  }
-  return errno == EEXIST ? TransferStatus::TargetExists : TransferStatus::Failed;
-}
-
 TransferStatus copyInto(const std::string& source, const std::string& target, bool replace) {
   Fd in(open(source.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK));
   if (in.get() < 0) return TransferStatus::Failed;
@@ -141,34 +125,23 @@ TransferStatus copyInto(const std::string& source, const std::string& target, bo
 
   if (replace && (isReadOnly(target) || isDirectory(target))) return TransferStatus::Failed;
 
-  // The temporary file gets the source's permission bits (less the umask)
+  // The staged file gets the source's permission bits (less the umask)
   // from the start; a read-only one is still writable through this handle.
-  const std::string temporaryStem = directoryOf(target) + "/." + nameOf(target).substr(0, 200) + ".fwtmp-";
-  static const std::string processId = std::to_string(getpid());
-  std::string temporary;
-  Fd out;
-  for (unsigned attempt = 0; attempt < 100 && out.get() < 0; ++attempt) {
-    temporary = temporaryStem + processId + "-" + std::to_string(++temporaryCounter);
-    out = Fd(open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, st.st_mode & 0777));
-    if (out.get() < 0 && errno != EEXIST) break;
+  staging::StagedFile out;
+  if (const int error = out.open(target, st.st_mode & 0777, kStagingTag); error != 0) {
+    return error == ENOENT || error == ENOTDIR ? TransferStatus::NoTargetDirectory : TransferStatus::Failed;
   }
-  if (out.get() < 0) return errno == ENOENT || errno == ENOTDIR ? TransferStatus::NoTargetDirectory : TransferStatus::Failed;
-
-  bool ok = copyData(in.get(), out.get(), st.st_size);
+  bool ok = copyData(in.get(), out.fd(), st.st_size);
   if (ok) {
     const timespec times[2] = {{0, UTIME_NOW}, st.st_mtim};
-    ok = futimens(out.get(), times) == 0;
+    ok = futimens(out.fd(), times) == 0;
   }
-  if (close(out.release()) != 0) ok = false;
   // A source written to while it was copied gave no true copy of anything.
   if (ok && !unchangedSince(in.get(), st)) ok = false;
-  if (!ok) {
-    unlink(temporary.c_str());
-    return TransferStatus::Failed;
-  }
-  const TransferStatus status = publish(temporary, target, replace);
-  if (status != TransferStatus::Done) unlink(temporary.c_str());
-  return status;
+  if (!ok) return TransferStatus::Failed;  // the staged file goes with `out`
+  const int published = out.commit(replace);
+  if (published == 0) return TransferStatus::Done;
+  return published == EEXIST ? TransferStatus::TargetExists : TransferStatus::Failed;
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 
 namespace filwright {
 
@@ -25,6 +26,16 @@ TransferStatus copyFile(const std::string& source, const std::string& target, bo
 // once the copy is complete. Without `replace` an existing target gives
 // TargetExists. Failure leaves the source in place.
 TransferStatus moveFile(const std::string& source, const std::string& target, bool replace);
+
+// Data is staged in an unnamed file where the file system allows (see
+// staging/), else under ".<name>.fwtmp-<pid>-<n>" beside the target.
+inline constexpr std::string_view kStagingTag = "fwtmp";
+
+// True for a name of a staged file (of this or another process).
+bool isStagedName(std::string_view name);
+
+// Removes the staged files in `directory` whose process is gone.
+void removeStaleStagedFiles(const std::string& directory);
 
 // Deletes one file. A directory or a read-only file is not deleted.
 bool deleteFile(const std::string& path);

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include "plugins/fileops/event_log.h"
+#include "plugins/fileops/file_transfer.h"
 #include "plugins/fileops/messages.h"
 #include "plugins/fileops/wildcard.h"
 #include "text/cp932.h"
@@ -72,11 +73,16 @@ void Walk::walkDirectory(const std::string& sourceDirectory, const std::string& 
   const auto self = std::make_pair(st.st_dev, st.st_ino);
   if (!ancestors.insert(self).second) return;
 
+  // Staged files a killed call left (where a file system has no unnamed
+  // files) go; those of calls still running are no files of the host's.
+  removeStaleStagedFiles(place.sourceDirectoryNative);
+  if (hasDestination_ && place.targetDirectoryUsable) removeStaleStagedFiles(place.targetDirectoryNative);
+
   // Files and subdirectories are both listed before anything is done, so
   // that directories made by the operation itself are not walked into.
   const std::vector<DirEntry> entries = listDirectory(place.sourceDirectoryNative);
   for (const DirEntry& entry : entries) {
-    if (!entry.isRegularFile || !matchesPattern(entry.hostName, sourcePattern_)) continue;
+    if (!entry.isRegularFile || isStagedName(entry.nativeName) || !matchesPattern(entry.hostName, sourcePattern_)) continue;
     if (isExcluded(switches_, entry.hostName)) {
       appendLog(switches_.logPath, message(text::kExcluded, {place.sourceDirectory + entry.hostName}));
       continue;

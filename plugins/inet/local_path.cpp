@@ -4,7 +4,6 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +14,9 @@
 namespace netora {
 
 namespace {
+
+// The tag of NETORA's staged files.
+constexpr std::string_view kStagingTag = "netora";
 
 bool isValidUtf8(std::string_view s) {
   std::size_t i = 0;
@@ -105,7 +107,6 @@ ReplacingFile::~ReplacingFile() { discard(); }
 
 bool ReplacingFile::open(const std::string& path) {
   discard();
-  static std::atomic<unsigned> counter{0};
   std::string finalPath = path;
   struct stat st {};
   if (::lstat(finalPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode)) {
@@ -115,40 +116,29 @@ bool ReplacingFile::open(const std::string& path) {
       std::free(real);
     }
   }
-  if (::stat(finalPath.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+  const bool replacing = ::stat(finalPath.c_str(), &st) == 0;
+  if (replacing && !S_ISREG(st.st_mode)) {
     if (S_ISDIR(st.st_mode)) return false;
     // A device or a pipe is written in place, never replaced.
     fd_ = ::open(finalPath.c_str(), O_WRONLY | O_CLOEXEC);
-    direct_ = fd_ >= 0;
-    return direct_;
+    return fd_ >= 0;
   }
-  const bool replacing = ::stat(finalPath.c_str(), &st) == 0;
-  finalPath_ = finalPath;
   const std::size_t slash = finalPath.rfind('/');
-  const std::string dir = slash == std::string::npos ? std::string() : finalPath.substr(0, slash + 1);
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    char name[64];
-    std::snprintf(name, sizeof name, ".netora-%d-%u.part", static_cast<int>(::getpid()),
-                  counter.fetch_add(1));
-    tempPath_ = dir + name;
-    fd_ = ::open(tempPath_.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd_ >= 0) {
-      // A replaced file keeps its permissions and, where we may, its owner.
-      if (replacing) {
-        if (::fchown(fd_, st.st_uid, st.st_gid) != 0) {
-          // Not ours to give away: the new file stays ours.
-        }
-        ::fchmod(fd_, st.st_mode & 07777);
-      }
-      return true;
+  // What a killed call of ours left where a file system has no unnamed files.
+  staging::removeStale(slash == std::string::npos ? std::string() : finalPath.substr(0, slash + 1), kStagingTag);
+  if (staged_.open(finalPath, 0666, kStagingTag) != 0) return false;
+  // A replaced file keeps its permissions and, where we may, its owner.
+  if (replacing) {
+    if (::fchown(staged_.fd(), st.st_uid, st.st_gid) != 0) {
+      // Not ours to give away: the new file stays ours.
     }
-    if (errno != EEXIST) break;
+    ::fchmod(staged_.fd(), st.st_mode & 07777);
   }
-  tempPath_.clear();
-  return false;
+  return true;
 }
 
 bool ReplacingFile::write(const char* data, std::size_t size) {
+  if (staged_.isOpen()) return staged_.write(data, size);
   while (size > 0) {
     const ssize_t n = ::write(fd_, data, size);
     if (n < 0) {
@@ -162,20 +152,11 @@ bool ReplacingFile::write(const char* data, std::size_t size) {
 }
 
 bool ReplacingFile::commit() {
+  if (staged_.isOpen()) return staged_.commit(true) == 0;
   if (fd_ < 0) return false;
   const bool closed = ::close(fd_) == 0;
   fd_ = -1;
-  if (direct_) {
-    direct_ = false;
-    return closed;
-  }
-  if (!closed || ::rename(tempPath_.c_str(), finalPath_.c_str()) != 0) {
-    ::unlink(tempPath_.c_str());
-    tempPath_.clear();
-    return false;
-  }
-  tempPath_.clear();
-  return true;
+  return closed;
 }
 
 void ReplacingFile::discard() {
@@ -183,11 +164,7 @@ void ReplacingFile::discard() {
     ::close(fd_);
     fd_ = -1;
   }
-  direct_ = false;
-  if (!tempPath_.empty()) {
-    ::unlink(tempPath_.c_str());
-    tempPath_.clear();
-  }
+  staged_.discard();
 }
 
 }  // namespace netora

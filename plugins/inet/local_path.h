@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "staging/staged_file.h"
+
 namespace netora {
 
 // '\' becomes '/', except where it is the second byte of a CP932
@@ -40,10 +42,11 @@ bool createDirectories(const std::string& dir);
 // Creates every directory above the file `path`.
 bool createParentDirectories(const std::string& path);
 
-// A file written under a temporary name beside its final one and moved
-// into place by commit(); dropped without commit it is removed and an old
-// file of the final name stays as it was. A symbolic link is followed; a
-// device or pipe is written in place.
+// A file staged beside its final one (unnamed where the file system
+// allows, see staging/) and put into place by commit(); dropped without
+// commit, or killed, it leaves nothing and an old file of the final name
+// stays as it was. A symbolic link is followed; a device or pipe is written
+// in place.
 class ReplacingFile {
  public:
   ReplacingFile() = default;
@@ -52,17 +55,15 @@ class ReplacingFile {
   ReplacingFile& operator=(const ReplacingFile&) = delete;
 
   bool open(const std::string& path);
-  bool isOpen() const { return fd_ >= 0; }
+  bool isOpen() const { return fd_ >= 0 || staged_.isOpen(); }
   bool write(const char* data, std::size_t size);
   // Closes the file and renames it over the final name.
   bool commit();
   void discard();
 
  private:
-  int fd_ = -1;
-  bool direct_ = false;
-  std::string finalPath_;
-  std::string tempPath_;
+  int fd_ = -1;  // a device or pipe written in place
+  staging::StagedFile staged_;
 };
 
 }  // namespace netora

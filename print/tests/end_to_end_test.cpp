@@ -11,6 +11,7 @@
 #include "platform/devmode.h"
 #include "platform/tests/private_cupsd.h"
 #include "print/tests/test_support.h"
+#include "staging/testing/kill_watch.h"
 
 namespace tabulon::testing {
 namespace {
@@ -193,6 +194,36 @@ TEST_F(EndToEnd, PngPagesAtTheChosenResolution) {
   }
   EXPECT_FALSE(fileExists(dir_.file("inv-3.png")));
   EXPECT_FALSE(fileExists(dir_.file("inv.png")));
+}
+
+TEST_F(EndToEnd, KilledPngJobLeavesOnlyWholePages) {
+  // Killed while its pages are written (or the moment anything shows in the
+  // folder): only finished pages under their own names, nothing else.
+  std::string data;
+  for (int i = 0; i < 300; ++i) data += "\x0cline " + std::to_string(i) + "\r\n";
+  writeFile(dir_.file("MANY.TXT"), data);
+  const std::string out = dir_.file("out");
+  ASSERT_TRUE(QDir().mkpath(QString::fromStdString(out)));
+  const std::string profile = dir_.file("profile.db");
+  // What a killed job left on a file system without unnamed files goes
+  // when the next job starts.
+  const pid_t gone = fork();
+  if (gone == 0) _exit(0);
+  ::waitpid(gone, nullptr, 0);
+  const std::string stale = ".page-1.png.tabulon-" + std::to_string(gone) + "-0";
+  writeFile(out + "/" + stale, "stale");
+  staging::testing::killDuringWork(
+      [&] {
+        ::setenv("TABULON_PROFILE", profile.c_str(), 1);
+        ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+        const std::string target = "-e" + out + "/page.png";
+        ::execl(kBin.c_str(), kBin.c_str(), "-p", "-h", target.c_str(), "--dpi", "30",
+                dir_.file("MANY.TXT").c_str(), static_cast<char*>(nullptr));
+      },
+      out, std::chrono::milliseconds(3000), {stale});
+  const QRegularExpression page(QStringLiteral("^page-[0-9]+\\.png$"));
+  for (const QString& name : QDir(QString::fromStdString(out)).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot))
+    EXPECT_TRUE(page.match(name).hasMatch()) << name.toStdString();
 }
 
 // Share of 4 x 4 blocks whose mean grey differs by more than 32 levels:

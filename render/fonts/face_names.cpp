@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "text/cp932.h"
+#include "render/fonts/fontconfig_setup.h"
 #include "render/fonts/utf32.h"
 
 namespace tabulon::render::fonts {
@@ -69,6 +70,7 @@ std::string matchedString(FcPattern* match, const char* object) {
 }
 
 std::string fontconfigFamily(const std::string& face) {
+  awaitFontconfig();
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return kDefaultFamily;
   if (!face.empty()) FcPatternAddString(pattern, FC_FAMILY, reinterpret_cast<const FcChar8*>(face.c_str()));
@@ -95,6 +97,7 @@ FaceFile fileOfMatch(FcPattern* match) {
 // fontconfig's match for a pattern built by `add`, outline fonts only.
 template <class Add>
 FaceFile matchFile(Add add) {
+  awaitFontconfig();
   FcPattern* pattern = FcPatternCreate();
   if (!pattern) return {};
   add(pattern);

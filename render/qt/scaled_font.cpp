@@ -10,6 +10,7 @@
 #include <string>
 #include <unordered_map>
 
+#include "render/fonts/fontconfig_setup.h"
 #include "render/qt/font_faces.h"
 
 namespace tabulon::render {
@@ -45,6 +46,8 @@ std::string cacheKey(const FontSpec& s, double ppu) {
 }
 
 std::shared_ptr<const ScaledFont> build(const FontSpec& fontRequest, double ppu) {
+  // Qt's font database reads fontconfig's configuration on first use.
+  fonts::awaitFontconfig();
   auto result = std::make_shared<ScaledFont>();
   const QString family = installedFamily(fontRequest.face);
   const double ratio = cellRatio(family);

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -74,6 +75,34 @@ TEST_F(ChildFrameTest, PageCommandsMoveAndEnableAtFirstMiddleAndLastPage) {
       EXPECT_EQ(frame.view().scrollPosition(), QPoint(0, 0)) << c.id;
     }
   }
+}
+
+TEST_F(ChildFrameTest, KeysOnTheViewCarryOutTheirCommands) {
+  auto doc = pages(12);
+  ChildFrame& frame = showWindow(doc, {600, 400});
+  struct Case {
+    Qt::Key key;
+    Qt::KeyboardModifiers modifiers;
+    int page, zoom;
+    bool scrolledDown;
+  };
+  const Case cases[] = {
+      {Qt::Key_Down, Qt::ControlModifier, 2, 100, false},
+      {Qt::Key_Down, Qt::AltModifier, 7, 100, false},
+      {Qt::Key_Down, Qt::ControlModifier | Qt::AltModifier, 12, 100, false},
+      {Qt::Key_Up, Qt::ControlModifier | Qt::AltModifier, 1, 100, false},
+      {Qt::Key_PageDown, Qt::NoModifier, 1, 200, false},
+      {Qt::Key_PageUp, Qt::NoModifier, 1, 100, false},
+      {Qt::Key_Down, Qt::NoModifier, 1, 100, true},  // one page down
+  };
+  for (const Case& c : cases) {
+    QKeyEvent press(QEvent::KeyPress, c.key, c.modifiers);
+    QApplication::sendEvent(frame.view().viewport(), &press);
+    EXPECT_EQ(doc->currentPage(), c.page) << c.key;
+    EXPECT_EQ(doc->zoom(), c.zoom) << c.key;
+    EXPECT_EQ(frame.view().scrollPosition().y() > 0, c.scrolledDown) << c.key;
+  }
+  EXPECT_EQ(frame.view().scrollPosition().y(), frame.view().verticalScrollBar()->pageStep());
 }
 
 TEST_F(ChildFrameTest, ZoomCommandsStepAndStayWithinTheRange) {
@@ -393,6 +422,34 @@ TEST_F(ChildFrameTest, ReloadRedrawsAtPageOneAndTwoWindowsShareTheDocument) {
   EXPECT_EQ(doc->currentPage(), 1);
   second.onUpdateCommand(kCmdPageLast, state);
   EXPECT_TRUE(state.enabled);
+}
+
+// Ruled-line completion reports progress, and the progress display
+// repaints at once; that must never happen inside the view's own paint
+// (it made the program crash on forms with LineConnect on).
+TEST_F(ChildFrameTest, RuledLinesAreCompletedOutsideThePaint) {
+  struct Progress : document::ProgressReporter {
+    int begun = 0;
+    void beginProgress(std::string_view) override { ++begun; }
+    void setProgress(int) override {}
+    void endProgress() override {}
+  } progress;
+  env_.progress = &progress;
+  document::FormSetting s = form();
+  s.LineConnect = 1;
+  s.FormLines = 10;
+  const std::string V = "\x86\x45", H = "\x86\x43";
+  auto doc = openDocument(dataFile("RULED.TXT", "A\r\n\f " + V + "\r\n" + H + H + H + "\r\n", &s));
+  ChildFrame& frame = showWindow(doc);
+  progress.begun = 0;
+  frame.onCommand(kCmdPageNext);
+  frame.view().viewport()->repaint();  // a paint, and nothing else
+  EXPECT_EQ(progress.begun, 0);
+  EXPECT_EQ(doc->completionMark(2), 0);
+  QApplication::processEvents();
+  EXPECT_EQ(progress.begun, 1);
+  EXPECT_EQ(doc->completionMark(2), 1);
+  EXPECT_EQ(doc->pages()[1].line(1), H + "\x86\x77" + H);  // a junction under the vertical piece
 }
 
 }  // namespace

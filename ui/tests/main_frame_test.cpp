@@ -13,8 +13,10 @@
 #include <QToolBar>
 #include <QUrl>
 #include <filesystem>
+#include <functional>
 
 #include "platform/devmode.h"
+#include "platform/qt/message_box.h"
 #include "ui/bar_layout.h"
 #include "ui/command_ids.h"
 #include "ui/progress_pane.h"
@@ -363,6 +365,44 @@ TEST(MainFrameDocuments, RecentFileMenuReopensAFile) {
   EXPECT_TRUE(frame->sendCommand(kCmdMruFirst + 1));
   ASSERT_NE(frame->activeDocument(), nullptr);
   EXPECT_EQ(frame->activeDocument()->path(), a);
+}
+
+}  // namespace
+}  // namespace tabulon::ui::testing
+
+
+namespace tabulon::ui::testing {
+namespace {
+
+// Failures the user is told about, with the message each one gives.
+TEST(MainFrameMessages, FailuresNameWhatFailed) {
+  FrameFixture fixture;
+  auto frame = fixture.makeFrame();
+  std::vector<std::string> messages;
+  const platform::MessageHook previous = platform::setMessageHook([&](const platform::MessageEvent& event) {
+    messages.push_back(event.text);
+    return platform::MessageAnswer::Ok;
+  });
+  const std::string vanishing = fixture.write("V.TXT", "v\n");
+  ASSERT_NE(frame->openDocument(vanishing), nullptr);
+  std::filesystem::remove(vanishing);
+
+  const struct {
+    std::function<void()> action;
+    std::vector<std::string> parts;
+  } cases[] = {
+      {[&] { frame->sendCommand(kCmdHelp); }, {"help/Tabulon.htm が見つかりません。"}},
+      {[&] { frame->sendCommand(kCmdReload); }, {"ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。", "V.TXT が見つかりません。"}},
+      {[&] { frame->openDocument(fixture.file("NONE.TXT")); },
+       {"ﾄﾞｷｭﾒﾝﾄを開くことに失敗しました。", "NONE.TXT が見つかりません。"}},
+  };
+  for (const auto& c : cases) {
+    messages.clear();
+    c.action();
+    ASSERT_EQ(messages.size(), 1u);
+    for (const std::string& part : c.parts) EXPECT_NE(messages[0].find(part), std::string::npos) << messages[0];
+  }
+  platform::setMessageHook(previous);
 }
 
 }  // namespace

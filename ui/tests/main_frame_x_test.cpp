@@ -104,6 +104,17 @@ TEST_F(ProgramOnDisplay, OpenReloadCloseExit) {
   ASSERT_TRUE(session_.key("ctrl+r"));
   EXPECT_TRUE(session_.waitForWindow("^Tabulon - 納品書$", 10s)) << "reload did not read the setting again" << program_.standardError();
 
+  // Alt+Enter opens the form settings; Escape closes them again.
+  ASSERT_TRUE(session_.activate(*frame));
+  ASSERT_TRUE(session_.key("alt+Return"));
+  const auto settings = session_.waitForWindow("^設定$", 10s);
+  EXPECT_TRUE(settings) << "Alt+Enter showed no form settings";
+  if (settings) {
+    ASSERT_TRUE(session_.activate(*settings));
+    ASSERT_TRUE(session_.key("Escape"));
+    EXPECT_TRUE(session_.waitForWindowGone("^設定$"));
+  }
+
   // Close: the menus without a document have no page menu.
   ASSERT_TRUE(openMenu(*frame, "alt+f"));
   ASSERT_TRUE(session_.key("c"));

@@ -1,5 +1,6 @@
-// A source that changes while it is copied or moved across file systems:
-// the item fails, the source stays and no partial target is left.
+// A source that changes while it is copied or moved across file systems,
+// and a copy that is killed: the item fails, the source stays and no
+// partial target is left.
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -7,6 +8,7 @@
 #include <thread>
 
 #include "plugins/fileops/tests/filwright_fixture.h"
+#include "staging/testing/kill_watch.h"
 
 namespace filwright::testing {
 namespace {
@@ -84,6 +86,21 @@ TEST_F(ChangingSourceTest, ItemFailsSourceStaysNoTargetIsLeft) {
               at("src/big.bin") + (c.entry == "IOMoveEx" ? " は移動されませんでした。" : " は複写されませんでした。"));
   }
   fs::remove_all(other);
+}
+
+TEST_F(ChangingSourceTest, KilledCopyLeavesNothingThatLaterCallsCount) {
+  // Killed during the copy (or as soon as anything shows in the target
+  // folder): the folder holds the whole copy or nothing at all.
+  write("src/big.bin", std::string(64 << 20, 'k'));
+  fs::create_directories(root / "dst");
+  const std::string source = at("src/big.bin"), target = at("dst/");
+  staging::testing::killDuringWork([&] { count("IOCopyEx", {source, target, "/NM /ND /IE /OR"}); }, root / "dst",
+                                   std::chrono::milliseconds(200));
+  const std::vector<std::string> left = namesIn(root / "dst");
+  EXPECT_TRUE(left.empty() || (left == std::vector<std::string>{"big.bin"} &&
+                               fs::file_size(root / "dst/big.bin") == (64u << 20)))
+      << ::testing::PrintToString(left);
+  EXPECT_EQ(count("IOExstEx", {at("dst/*.*"), "/NM"}), static_cast<int32_t>(left.size()));
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <sstream>
 
 #include "plugins/inet/tests/test_support.h"
+#include "staging/testing/kill_watch.h"
 
 namespace netora::testing {
 namespace {
@@ -170,6 +171,17 @@ TEST_F(HttpCall, FailedDownloadKeepsTheOldFile) {
   EXPECT_EQ(r.text, "");  // failures leave the text out alone
   EXPECT_EQ(readFile(file), "previous contents");
   EXPECT_EQ(treeOf(dir_.path()), (std::vector<std::string>{"keep.dat", "requests.jsonl"}));
+}
+
+TEST_F(HttpCall, KilledDownloadLeavesNothing) {
+  // Killed while the endless body streams into the file (or at the moment
+  // a file shows in the folder): nothing is left there, by any name.
+  const std::string local = dir_ / "kill/";
+  std::filesystem::create_directories(local);
+  const std::string url = base_ + "/endless/";
+  EXPECT_TRUE(staging::testing::killDuringWork([&] { netora_.http(url, "", "", local + "big.bin"); }, local,
+                                               std::chrono::milliseconds(1500)));
+  EXPECT_EQ(treeOf(local), std::vector<std::string>{});
 }
 
 TEST_F(HttpCall, SpecialFilesAreWrittenInPlaceAndLinksFollowed) {

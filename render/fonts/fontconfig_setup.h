@@ -1,0 +1,16 @@
+// fontconfig reads its whole configuration (several milliseconds) the
+// first time it is used. A program may start that on a thread of its own
+// early, beside its other start-up work; every use of fontconfig then
+// waits for that set-up to end instead of racing it and loading a second
+// configuration beside it.
+#pragma once
+
+namespace tabulon::render::fonts {
+
+// Starts reading the configuration on a thread of its own (once).
+void startFontconfigSetUp();
+// Returns once the configuration is loaded: waits for the set-up thread,
+// or loads it on this thread when none was started.
+void awaitFontconfig();
+
+}  // namespace tabulon::render::fonts
