@@ -24,6 +24,13 @@ PrintCommands::~PrintCommands() {
   frame_.removeCommandTarget(this);
   frame_.removeEventFilter(this);
   frame_.setExclusiveTarget(nullptr);
+  // A preview still open reads its document as it goes: it goes now, before
+  // the frame closes its documents, and the frame gets its centre back.
+  if (preview_) {
+    frame_.takeCentralWidget();
+    delete preview_;
+    if (frameCentre_) frame_.setCentralWidget(frameCentre_);
+  }
 }
 
 bool PrintCommands::onUpdateCommand(int id, CommandState& state) {
