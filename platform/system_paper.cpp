@@ -58,6 +58,29 @@ std::optional<SystemPaper> paperOfName(std::string_view name) {
   return std::nullopt;
 }
 
+std::optional<SystemPaper> paperOfMediaName(std::string_view name) {
+  for (const KnownPaper& p : kPapers)
+    if (p.media == name) return SystemPaper{std::string(p.media), p.width, p.length};
+  if (auto paper = paperOfName(name.substr(0, name.find('.')))) return paper;
+  // A self-describing PWG name ends in "_<width>x<length><unit>".
+  const size_t cut = name.rfind('_');
+  if (cut == std::string_view::npos || name.size() < cut + 6) return std::nullopt;
+  const std::string_view size = name.substr(cut + 1);
+  const std::string_view unit = size.substr(size.size() - 2);
+  if (unit != "mm" && unit != "in") return std::nullopt;
+  const std::string dims(size.substr(0, size.size() - 2));
+  char* end = nullptr;
+  const double width = std::strtod(dims.c_str(), &end);
+  if (end == dims.c_str() || *end != 'x') return std::nullopt;
+  const char* lengthText = end + 1;
+  const double length = std::strtod(lengthText, &end);
+  if (end == lengthText || *end != '\0' || width <= 0 || length <= 0 || width > 5000 || length > 5000)
+    return std::nullopt;
+  const double scale = unit == "mm" ? 100.0 : 2540.0;
+  return SystemPaper{std::string(name), static_cast<std::int32_t>(width * scale + 0.5),
+                     static_cast<std::int32_t>(length * scale + 0.5)};
+}
+
 SystemPaper paperOfSize(std::int32_t width, std::int32_t length) {
   // Within a millimetre: the locale gives whole millimetres (Letter is 216 x 279).
   for (const KnownPaper& p : kPapers) {

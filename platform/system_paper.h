@@ -21,6 +21,11 @@ struct SystemPaper {
 // A paper named as in /etc/papersize ("a4", "Letter", ...); nullopt for
 // a name this table does not know.
 std::optional<SystemPaper> paperOfName(std::string_view name);
+// A paper as a print job or a PPD names it: a PWG name
+// ("iso_a4_210x297mm", also one of a size this table does not know) or a
+// name as above, a suffix such as ".Borderless" ignored. nullopt when it
+// names no size.
+std::optional<SystemPaper> paperOfMediaName(std::string_view name);
 // A paper of the given size in hundredths of a millimetre: its PWG name
 // when it is within a millimetre of a known size, else a custom one.
 SystemPaper paperOfSize(std::int32_t width, std::int32_t length);

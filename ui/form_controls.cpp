@@ -60,9 +60,23 @@ void SliderEditPair::setEnabled(bool enabled) {
   slider_->setEnabled(enabled);
 }
 
+QPushButton* pageButton(const char* caption, const char* objectName, QWidget* parent) {
+  auto* button = new QPushButton(QString::fromUtf8(caption), parent);
+  button->setObjectName(QString::fromUtf8(objectName));
+  button->setAutoDefault(false);
+  return button;
+}
+
+QPushButton* browseButton(const char* objectName, QWidget* parent) {
+  QPushButton* button = pageButton("...", objectName, parent);
+  button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+  return button;
+}
+
 CaptionToggle::CaptionToggle(const char* checkedCaption, const char* uncheckedCaption, QWidget* parent)
     : QPushButton(parent), on_(QString::fromUtf8(checkedCaption)), off_(QString::fromUtf8(uncheckedCaption)) {
   setCheckable(true);
+  setAutoDefault(false);
   connect(this, &QPushButton::toggled, this, [this] { showCaption(); });
   showCaption();
 }

@@ -54,6 +54,13 @@ class SliderEditPair : public QObject {
   bool following_ = false;
 };
 
+// A button of a settings page: Enter pressed on it still means OK of the
+// dialog, as everywhere on the pages.
+QPushButton* pageButton(const char* caption, const char* objectName, QWidget* parent);
+
+// The "..." button of a path field.
+QPushButton* browseButton(const char* objectName, QWidget* parent);
+
 // A push-like check button showing one caption when checked and another
 // when not.
 class CaptionToggle : public QPushButton {

@@ -58,8 +58,7 @@ CoordinatePage::CoordinatePage(const FontPage& font, QWidget* parent) : QWidget(
     connect(axis->unit, &QComboBox::currentIndexChanged, this, [this, axis = axis] { unitChosen(*axis); });
     ++row;
   }
-  auto* remove = new QPushButton(QStringLiteral("削除(&L)"), this);
-  remove->setObjectName(QStringLiteral("CoordinateDelete"));
+  QPushButton* remove = pageButton("削除(&L)", "CoordinateDelete", this);
   connect(remove, &QPushButton::clicked, this, &CoordinatePage::deleteLine);
   layout->addWidget(remove, 1, 3, 2, 1);
   layout->setColumnStretch(1, 1);

@@ -29,8 +29,7 @@ FontPage::FontPage(const FormSettingsServices& services, QWidget* parent) : QWid
   face_ = new Cp932LineEdit(this);
   face_->setObjectName(QStringLiteral("FontName"));
   face_->setReadOnly(true);
-  auto* browse = new QPushButton(QStringLiteral("参照(&R)..."), this);
-  browse->setObjectName(QStringLiteral("FontBrowse"));
+  QPushButton* browse = pageButton("参照(&R)...", "FontBrowse", this);
   connect(browse, &QPushButton::clicked, this, &FontPage::browseFont);
   layout->addWidget(new QLabel(QStringLiteral("使用フォント"), this), 0, 0);
   layout->addWidget(face_, 0, 1, 1, 2);

@@ -16,8 +16,7 @@ PrintPage::PrintPage(const FormSettingsServices& services, QWidget* parent) : QW
   auto* layout = new QGridLayout(this);
   spooler_ = new CaptionToggle("プリントマネージャを使用する", "プリントマネージャを使用しない", this);
   spooler_->setObjectName(QStringLiteral("UsePrtMng"));
-  setup_ = new QPushButton(QStringLiteral("設定(&C)..."), this);
-  setup_->setObjectName(QStringLiteral("PrinterSetup"));
+  setup_ = pageButton("設定(&C)...", "PrinterSetup", this);
   layout->addWidget(spooler_, 0, 0);
   layout->addWidget(setup_, 0, 1);
   connect(spooler_, &QPushButton::toggled, this, &PrintPage::followSpooler);
@@ -32,9 +31,7 @@ PrintPage::PrintPage(const FormSettingsServices& services, QWidget* parent) : QW
     auto* edit = new Cp932LineEdit(group);
     edit->setObjectName(QString::fromUtf8(key));
     *field = edit;
-    auto* browse = new QPushButton(QStringLiteral("..."), group);
-    browse->setObjectName(QString::fromUtf8(key) + QStringLiteral("Browse"));
-    browse->setFixedWidth(browse->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
+    QPushButton* browse = browseButton((std::string(key) + "Browse").c_str(), group);
     if (row == 0) printCommandBrowse_ = browse;
     programs->addWidget(new QLabel(QString::fromUtf8(label), group), row, 0);
     programs->addWidget(edit, row, 1);

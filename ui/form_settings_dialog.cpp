@@ -13,6 +13,7 @@
 #include "document/settings_scope.h"
 #include "document/tabulon_doc.h"
 #include "platform/qt/message_box.h"
+#include "ui/form_controls.h"
 #include "ui/form_coordinate_page.h"
 #include "ui/form_font_page.h"
 #include "ui/form_print_page.h"
@@ -84,9 +85,7 @@ void FormSettingsDialog::build() {
   };
   int at = 0;
   for (const Button& b : kButtons) {
-    auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
-    button->setObjectName(QString::fromUtf8(b.name));
-    button->setAutoDefault(false);
+    QPushButton* button = pageButton(b.caption, b.name, this);
     connect(button, &QPushButton::clicked, this, [this, run = b.run] { (this->*run)(); });
     buttons->addWidget(button, at / 2, at % 2);
     ++at;

@@ -20,13 +20,6 @@ Cp932LineEdit* namedEdit(QWidget* parent, const char* name) {
   return edit;
 }
 
-QPushButton* browseButton(QWidget* parent, const char* name) {
-  auto* button = new QPushButton(QStringLiteral("..."), parent);
-  button->setObjectName(QString::fromUtf8(name));
-  button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
-  return button;
-}
-
 }  // namespace
 
 std::string browseStart(const std::string& cp932Path) {
@@ -51,7 +44,7 @@ BasicPage::BasicPage(const FormSettingsServices& services, QWidget* parent) : QW
                                      std::tuple{"フッタ", footer_, "FooterFileBrowse"}}) {
     files->addWidget(new QLabel(QString::fromUtf8(label), group), row, 0);
     files->addWidget(edit, row, 1);
-    QPushButton* browse = browseButton(group, button);
+    QPushButton* browse = browseButton(button, group);
     files->addWidget(browse, row, 2);
     connect(browse, &QPushButton::clicked, this, [this, edit = edit] { this->browse(edit); });
     ++row;

@@ -30,6 +30,7 @@
 #include "ui/file_list.h"
 #include "ui/file_list_dialog.h"
 #include "ui/form_settings_dialog.h"
+#include "ui/system_settings_dialog.h"
 #include "ui/frame_bars.h"
 #include "ui/frame_menus.h"
 #include "ui/progress_pane.h"
@@ -85,6 +86,10 @@ MainFrame::MainFrame(document::Profile& profile, document::DocumentEnvironment e
   recentFiles_ = readRecentFiles(profile_);
   formSettingsDialog_ = [this](QWidget* parent, document::CTabulonDoc* doc) {
     FormSettingsDialog dialog(profile_, settingsBase(), doc, parent);
+    return dialog.exec() == QDialog::Accepted;
+  };
+  systemSettingsDialog_ = [this](QWidget* parent, document::CTabulonDoc*) {
+    SystemSettingsDialog dialog(profile_, parent);
     return dialog.exec() == QDialog::Accepted;
   };
   createActions();
@@ -193,10 +198,9 @@ void MainFrame::updateCommands() {
   for (const auto& [id, action] : actions_) {
     const CommandState state = commandState(id);
     action->setEnabled(state.enabled);
-    if (state.checked != action->isChecked() || state.checked) {
-      action->setCheckable(state.checked || action->isCheckable());
-      action->setChecked(state.checked);
-    }
+    // An item becomes checkable the first time it is checked, and stays so.
+    if (state.checked) action->setCheckable(true);
+    if (action->isCheckable()) action->setChecked(state.checked);
   }
 }
 

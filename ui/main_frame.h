@@ -72,8 +72,8 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
 
   // Form and system settings dialogs: each shows its dialog for the given
   // document (null without a document window) and returns true on OK. The
-  // frame starts with the form settings dialog; a command stays disabled
-  // while it has no dialog.
+  // frame starts with its own two; a command stays disabled while it has
+  // no dialog.
   using SettingsDialog = std::function<bool(QWidget* parent, document::CTabulonDoc* doc)>;
   void setFormSettingsDialog(SettingsDialog dialog) { formSettingsDialog_ = std::move(dialog); }
   void setSystemSettingsDialog(SettingsDialog dialog) { systemSettingsDialog_ = std::move(dialog); }

@@ -203,8 +203,9 @@ void PageView::endCrosshair() {
 PickedPoint PageView::pointAt(QPoint pos) const {
   const document::FormSetting& form = doc_->formSetting();
   PickContext c;
-  c.ppiX = logicalDpiX();
-  c.ppiY = logicalDpiY();
+  // The page is drawn at one resolution for both directions.
+  c.ppiX = pixelsPerInch();
+  c.ppiY = pixelsPerInch();
   c.zoom = doc_->zoom();
   c.leftMargin = form.LeftMargin;
   c.upMargin = form.UpMargin;

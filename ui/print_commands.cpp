@@ -33,8 +33,12 @@ PrintCommands::~PrintCommands() {
   }
 }
 
+document::CTabulonDoc* PrintCommands::document() const {
+  return preview_ ? previewed_ : frame_.activeDocument();
+}
+
 bool PrintCommands::onUpdateCommand(int id, CommandState& state) {
-  const document::CTabulonDoc* doc = frame_.activeDocument();
+  const document::CTabulonDoc* doc = document();
   switch (id) {
     case kCmdFilePrint:
     case kCmdFilePrintPreview:
@@ -75,7 +79,7 @@ bool PrintCommands::onCommand(int id) {
 }
 
 void PrintCommands::print() {
-  document::CTabulonDoc* doc = frame_.activeDocument();
+  document::CTabulonDoc* doc = document();
   if (!doc) return;
   lastOutcome_ = printInteractive(&frame_, *doc, printers_, settings_, runDialog_);
 }
@@ -84,6 +88,7 @@ void PrintCommands::openPreview(bool browse) {
   document::CTabulonDoc* doc = frame_.activeDocument();
   if (!doc || preview_) return;
   browse_ = browse;
+  previewed_ = doc;
   const document::ResolvedPrinter printer = print::jobPrinter(*doc, printers_);
   const platform::PageGeometry paper = print::documentPageLayout(*doc, printer, printers_).geometry;
   auto* preview = new PrintPreview(*doc, paper, barKind_, this);
@@ -111,6 +116,7 @@ void PrintCommands::closePreview() {
   frame_.setExclusiveTarget(nullptr);
   PrintPreview* preview = preview_;
   preview_ = nullptr;
+  previewed_ = nullptr;
   // The preview may still be inside its own command.
   frame_.takeCentralWidget();
   preview->hide();

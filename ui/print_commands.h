@@ -46,6 +46,9 @@ class PrintCommands : public QObject, public CommandTarget {
   void openPreview(bool browse);
   void closePreview();
   void print();
+  // The document the commands act on: the previewed one while a preview
+  // covers the frame (the document area is out of the frame then).
+  document::CTabulonDoc* document() const;
 
   MainFrame& frame_;
   std::int32_t& barKind_;
@@ -53,6 +56,7 @@ class PrintCommands : public QObject, public CommandTarget {
   const platform::PrinterCatalogue* printers_;
   PrintDialogRunner runDialog_;
   QPointer<PrintPreview> preview_;
+  document::CTabulonDoc* previewed_ = nullptr;
   QWidget* frameCentre_ = nullptr;         // the document area while the preview covers it
   std::vector<QWidget*> hiddenForPreview_;  // bars hidden while the preview is shown
   bool browse_ = false;

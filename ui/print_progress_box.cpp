@@ -1,10 +1,12 @@
 #include "ui/print_progress_box.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
+#include <QWindow>
 
 namespace tabulon::ui {
 
@@ -42,6 +44,15 @@ void PrintProgressBox::begin(const print::JobTarget& target) {
   }
   page_->clear();
   show();
+  // The pages may be sent in less time than the window system takes to
+  // map the box: it is on the screen, painted, before they start (waiting
+  // at most half a second for a display that is slow to answer).
+  QElapsedTimer waited;
+  waited.start();
+  while ((windowHandle() == nullptr || !windowHandle()->isExposed()) && waited.elapsed() < 500) {
+    QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+  }
+  repaint();
   QCoreApplication::processEvents();
 }
 

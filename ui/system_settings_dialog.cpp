@@ -75,9 +75,7 @@ void SystemSettingsDialog::build() {
       {"エクスポート(&E)...", "Export", &SystemSettingsDialog::exportFile},
   };
   for (const Button& b : kButtons) {
-    auto* button = new QPushButton(QString::fromUtf8(b.caption), this);
-    button->setObjectName(QString::fromUtf8(b.name));
-    button->setAutoDefault(false);
+    QPushButton* button = pageButton(b.caption, b.name, this);
     connect(button, &QPushButton::clicked, this, [this, run = b.run] { (this->*run)(); });
     buttons->addWidget(button);
   }

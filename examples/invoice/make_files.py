@@ -145,7 +145,6 @@ def header():
         "$TEXT=No. %INVNO%,560i,0i,ＭＳ ゴシック,15",
         "$TEXT=発行日 2026/12/18,560i,20i,ＭＳ ゴシック,15",
         "$TEXT=%PAGE% / %TOTAL% 頁,560i,40i,ＭＳ ゴシック,15",
-        "$BARCODE-QR=%INVNO%/JPY/%TOTALAMOUNT%,705i,0i,85i,85i,1",
         "$ROUNDBOX=0i,85i,380i,185i,30i,30i,2,0",
         "$TEXT=株式会社さくら物産　御中,15i,97i,ＭＳ 明朝,28,u",
         "$TEXT=〒530-0001 大阪府大阪市北区梅田1-2-3,15i,137i,ＭＳ 明朝,14",
@@ -164,14 +163,17 @@ def header():
 
 
 def footer():
+    # The QR code is drawn here, not in the header: the data sets
+    # TOTALAMOUNT on each page, after the header has been read.
     return [
+        "$BARCODE-QR=%INVNO%/JPY/%TOTALAMOUNT%,705i,0i,85i,85i,1",
         "$BCOLOR=0,0,0",
         "$BOX=420i,985i,790i,1035i,2,2",
         "$TEXT=御請求金額（税込）,430i,1000i,ＭＳ ゴシック,18,b",
         "$TEXT=%TOTALAMOUNT%,600i,995i,ＭＳ ゴシック,28,b",
         "$TEXT=お振込先: みどり銀行 丸の内支店 普通 1234567,0i,985i,ＭＳ 明朝,14",
         "$TEXT=口座名義: カ）ミドリショウカイ,0i,1005i,ＭＳ 明朝,14",
-        "$BARCODE-CODE128=%INVNO%,0i,1035i,300i,55i,draw",
+        "$BARCODE-CODE128=|STARTB|%INVNO%,0i,1035i,300i,55i,draw",
         "$BARCODE-JAN=491234567890,480i,1045i,0,60i,draw",
         "$LINE=0i,1110i,790i,1110i,1",
         "$TEXT=株式会社みどり商会  https://example.jp/  本書に関するお問い合わせは経理部まで,0i,1115i,ＭＳ ゴシック,11",

@@ -76,11 +76,14 @@ class PrivateCupsd {
               "<Location />\n  Order allow,deny\n  Allow all\n</Location>\n"
               "<Location /admin>\n  Order allow,deny\n  Allow all\n</Location>\n"
               "<Policy default>\n  <Limit All>\n    Order deny,allow\n    Allow all\n  </Limit>\n</Policy>\n");
+    for (const auto& [name, text] : configFiles_) write(root_ + "/conf/" + name, text);
+    const std::string serverBin = filters_.empty() ? std::string() : makeServerBin();
     write(root_ + "/conf/cups-files.conf",
           "FileDevice Yes\nServerRoot " + root_ + "/conf\nRequestRoot " + root_ + "/spool\nTempDir " + root_ +
               "/spool/tmp\nCacheDir " + root_ + "/cache\nStateDir " + root_ + "/state\nAccessLog " + root_ +
               "/log/access_log\nErrorLog " + root_ + "/log/error_log\nPageLog " + root_ +
-              "/log/page_log\nPrintcap " + root_ + "/state/printcap\nSystemGroup root\n");
+              "/log/page_log\nPrintcap " + root_ + "/state/printcap\nSystemGroup root\n" +
+              (serverBin.empty() ? std::string() : "ServerBin " + serverBin + "\n") + directives_);
     pid_ = spawnDaemon({"/usr/sbin/cupsd", "-f", "-c", root_ + "/conf/cupsd.conf", "-s", root_ + "/conf/cups-files.conf"});
     if (pid_ <= 0) return "cupsd could not be started";
     if (!waitForPort()) return "cupsd did not come up: " + errorLog();
@@ -114,6 +117,18 @@ class PrivateCupsd {
       return false;
     return !makeDefault || run({"/usr/sbin/lpadmin", "-h", server(), "-d", name}) == 0;
   }
+
+  // Before start(): a line for cups-files.conf ("SetEnv NAME VALUE").
+  void addFilesDirective(const std::string& line) { directives_ += line + "\n"; }
+  // Before start(): a file in the server's configuration folder, where
+  // cupsd also reads *.types and *.convs.
+  void addConfigFile(const std::string& name, const std::string& text) { configFiles_.emplace_back(name, text); }
+  // Before start(): a filter beside the system's (the server's programs
+  // folder becomes a copy of /usr/lib/cups made of links).
+  void addFilter(const std::string& name, const std::string& program) { filters_.emplace_back(name, program); }
+  // The configuration folder (readable by the filters' user).
+  std::string configDir() const { return root_ + "/conf"; }
+  std::string root() const { return root_; }
 
   // Makes `name` the default destination; false when lpadmin refuses.
   bool makeDefault(const std::string& name) { return run({"/usr/sbin/lpadmin", "-h", server(), "-d", name}) == 0; }
@@ -162,6 +177,21 @@ class PrivateCupsd {
     }
   }
 
+  // The PDF cups-pdf wrote last (its names follow the job's title, not
+  // the order); empty when there is none.
+  std::string newestPdf() const {
+    namespace fs = std::filesystem;
+    std::string newest;
+    fs::file_time_type time{};
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(outDir(), ec)) {
+      if (entry.path().extension() != ".pdf") continue;
+      const auto t = entry.last_write_time(ec);
+      if (newest.empty() || t > time) newest = entry.path().string(), time = t;
+    }
+    return newest;
+  }
+
   // The cups-pdf queue's jobs that are not completed yet, as lpstat lists
   // them.
   std::string pendingJobs() const { return output({"lpstat", "-h", server(), "-W", "not-completed", "-o", queue_}); }
@@ -174,6 +204,22 @@ class PrivateCupsd {
   static constexpr const char* kPdfBackend = "/usr/lib/cups/backend/cups-pdf";
 
   static void write(const std::string& path, const std::string& text) { std::ofstream(path) << text; }
+
+  // A programs folder of links to the system's, with the added filters.
+  std::string makeServerBin() const {
+    namespace fs = std::filesystem;
+    const fs::path bin = root_ + "/serverbin";
+    std::error_code ec;
+    fs::create_directories(bin / "filter", ec);
+    for (const auto& entry : fs::directory_iterator("/usr/lib/cups", ec)) {
+      if (entry.path().filename() == "filter") continue;
+      fs::create_symlink(entry.path(), bin / entry.path().filename(), ec);
+    }
+    for (const auto& entry : fs::directory_iterator("/usr/lib/cups/filter", ec))
+      fs::create_symlink(entry.path(), bin / "filter" / entry.path().filename(), ec);
+    for (const auto& [name, program] : filters_) fs::create_symlink(program, bin / "filter" / name, ec);
+    return bin.string();
+  }
   static std::string read(const std::string& path) {
     std::ifstream in(path);
     std::stringstream s;
@@ -279,6 +325,9 @@ class PrivateCupsd {
   pid_t pid_ = -1;
   std::string queue_;
   std::string pdfConf_;
+  std::string directives_;
+  std::vector<std::pair<std::string, std::string>> configFiles_;
+  std::vector<std::pair<std::string, std::string>> filters_;
 };
 
 }  // namespace tabulon::testing

@@ -28,6 +28,26 @@ TEST(SystemPaper, NamesFilesAndSizes) {
   for (const Case& c : cases) EXPECT_EQ(paperOfSize(c.width, c.length).media, c.media) << c.width;
 }
 
+TEST(SystemPaper, MediaNames) {
+  struct Case {
+    const char* name;
+    std::int32_t width, length;  // 0: no size
+  };
+  const Case cases[] = {
+      {"iso_a4_210x297mm", 21000, 29700}, {"A4", 21000, 29700},          {"Letter.Borderless", 21590, 27940},
+      {"na_foolscap_8.5x13in", 21590, 33020}, {"om_card_54x86mm", 5400, 8600}, {"Custom", 0, 0},
+      {"x_0x0mm", 0, 0},                      {"x_12xmm", 0, 0},               {"", 0, 0},
+  };
+  for (const Case& c : cases) {
+    const auto paper = paperOfMediaName(c.name);
+    ASSERT_EQ(paper.has_value(), c.width > 0) << c.name;
+    if (paper) {
+      EXPECT_EQ(paper->width, c.width) << c.name;
+      EXPECT_EQ(paper->length, c.length) << c.name;
+    }
+  }
+}
+
 TEST(SystemPaper, PapersizeVariableWins) {
   ::setenv("PAPERSIZE", "legal", 1);
   EXPECT_EQ(systemPaper().media, "na_legal_8.5x14in");

@@ -70,10 +70,7 @@ TEST(QueuePaper, JobsArriveOnTheQueuesPaperUnlessTheFormNamesOne) {
     EXPECT_NE(r.err.find(c.media), std::string::npos) << r.err;
     const auto pdfs = cups.waitForPdfs(++jobs);
     ASSERT_EQ(pdfs.size(), jobs) << cups.errorLog();
-    // cups-pdf names its files after the job, so the newest is the last.
-    std::string newest = pdfs.back();
-    for (const auto& p : pdfs)
-      if (std::filesystem::last_write_time(p) > std::filesystem::last_write_time(newest)) newest = p;
+    const std::string newest = cups.newestPdf();
     const std::string info = testing::capture({"pdfinfo", newest});
     EXPECT_NE(info.find(c.pdfSize), std::string::npos) << info;
     EXPECT_EQ(testing::pdfPageCount(newest), 2);

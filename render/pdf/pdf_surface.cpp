@@ -56,7 +56,6 @@ struct PlacedGlyph {
   uint32_t glyph = 0;
   char32_t c = 0;
   Vec origin;
-  double advance = 0;  // logical, along the baseline
 };
 
 }  // namespace
@@ -84,7 +83,6 @@ struct PdfSurface::Impl {
   double matrix[4] = {0, 0, 0, 0};
   Vec next;           // where the next glyph would stand without adjustment
   Vec direction;      // unit vector along the baseline
-  double emX = 1;     // text space unit along the baseline, logical
   int fontIndex = -1; // the font set by Tf
   int renderMode = 0;
 
@@ -288,7 +286,6 @@ struct PdfSurface::Impl {
       o += "Tm [";
       inArray = true;
       direction = {cs, sn};
-      emX = ex;
     }
     static constexpr char kHex[] = "0123456789ABCDEF";
     const char code[6] = {'<', kHex[(g.glyph >> 12) & 0xF], kHex[(g.glyph >> 8) & 0xF], kHex[(g.glyph >> 4) & 0xF],
@@ -516,7 +513,7 @@ void PdfSurface::textOut(int x, int y, std::string_view text) {
   double pen = dx;
   for (size_t i = 0; i < chars.size(); ++i) {
     if (s.faces[i]) {
-      PlacedGlyph g{s.faces[i], s.glyphs[i], chars[i], at(pen, baseline), s.advances[i] * f.sx / ppu};
+      PlacedGlyph g{s.faces[i], s.glyphs[i], chars[i], at(pen, baseline)};
       d.glyph(g, f, escapement, textColor_);
     }
     pen += s.advances[i];
@@ -625,7 +622,7 @@ int PdfSurface::drawText(std::string_view text, Rect& rect, unsigned format) {
       for (size_t k = l.begin; k < l.end; ++k) {
         if (s.faces[k]) {
           const Vec origin{left + xoff + pen, lineTop - f.ascent / ppu};
-          d.glyph(PlacedGlyph{s.faces[k], s.glyphs[k], chars[k], origin, widths[k]}, f, 0, textColor_);
+          d.glyph(PlacedGlyph{s.faces[k], s.glyphs[k], chars[k], origin}, f, 0, textColor_);
         }
         pen += widths[k];
       }

@@ -95,6 +95,15 @@ TEST_F(BrowseMode, ShowsThePagesFullScreenAndEscapeEndsTheProgram) {
   const QImage back = grab("back.png");
   EXPECT_LT(difference(first, back), 0.0001) << "PageUp did not come back to the first page";
 
+  // The print command works from the preview: its dialog comes up and
+  // Escape cancels it.
+  ASSERT_TRUE(session_.key("ctrl+p"));
+  const auto dialog = session_.waitForWindow("^Print$", 10s);
+  ASSERT_TRUE(dialog.has_value()) << "no print dialog";
+  ASSERT_TRUE(session_.key("Escape"));
+  ASSERT_TRUE(session_.waitForWindowGone("^Print$"));
+  ASSERT_TRUE(session_.activate(*window));
+
   ASSERT_TRUE(session_.key("Escape"));
   const auto status = program.wait(10s);
   ASSERT_TRUE(status.has_value()) << "Escape did not end the program";

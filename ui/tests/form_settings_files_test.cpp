@@ -255,7 +255,7 @@ TEST_F(SettingsFiles, BadImportFilesLoseNothing) {
 TEST_F(SettingsFiles, ImportOfManySectionsListsEachNameOnce) {
   // Kept small while the import itself needs time that grows with the
   // square of the sections.
-  constexpr int kSections = 1000;
+  constexpr int kSections = 100000;
   std::string bytes;
   for (int i = 0; i < kSections; ++i)  // every name twice
     bytes += "[S" + std::to_string(i % (kSections / 2)) + "]\r\nFormName=\r\nLines=1\r\n\r\n";

@@ -186,6 +186,38 @@ TEST_F(FormPages, FontDialogTakesOverTheFaceNameOnly) {
   EXPECT_EQ(stored().FontKind, 1);
 }
 
+TEST_F(FormPages, EnterAndEscapeOnAPageAreOkAndCancel) {
+  struct Case {
+    int tab;
+    const char* focus;
+    Qt::Key key;
+    int result;
+  };
+  const Case cases[] = {
+      {1, "FormLines", Qt::Key_Return, QDialog::Accepted},   {1, "FormLines", Qt::Key_Escape, QDialog::Rejected},
+      {3, "LineConnect", Qt::Key_Return, QDialog::Accepted}, {0, "HeaderFileBrowse", Qt::Key_Enter, QDialog::Accepted},
+      {5, "Coordinates", Qt::Key_Return, QDialog::Accepted}, {4, "PrtBfrCmd", Qt::Key_Escape, QDialog::Rejected},
+  };
+  int typed = 30;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.focus);
+    const std::int32_t before = stored().FormLines;
+    auto d = open();
+    d->show();
+    child<QTabWidget>(d.get(), "Pages")->setCurrentIndex(c.tab);
+    QWidget* focus = child<QWidget>(d.get(), c.focus);
+    focus->setFocus();
+    type(lineEdit(d.get(), "FormLines"), QString::number(++typed));
+    QKeyEvent press(QEvent::KeyPress, c.key, Qt::NoModifier);
+    QApplication::sendEvent(focus, &press);
+    EXPECT_FALSE(d->isVisible());
+    EXPECT_EQ(d->result(), c.result);
+    EXPECT_EQ(stored().FormLines, c.result == QDialog::Accepted ? typed : before);
+    EXPECT_EQ(stored().LineConnect, 0) << "Enter on the toggle did not toggle it";
+    EXPECT_FALSE(profile().sectionExists("Temporary"));
+  }
+}
+
 TEST_F(FormPages, FieldsThatDoNotDecodeKeepTheirBytesUnlessEdited) {
   FormSetting s;
   s.FormName = "\x82\xA0\xFF\x82";  // あ, then bytes that are no characters

@@ -62,9 +62,8 @@ TEST(MainFrameMenus, CommandStates) {
       {kCmdFileClose, false, true, "閉じる(&C)"},
       {kCmdOpenInEditor, false, true, "エディタ起動(&L)"},
       {kCmdOpenFromList, true, true, "一覧から開く(&L)...\tAlt+O"},
-      // The system settings dialog is not part of the frame yet: disabled.
       {kCmdFormSettings, true, true, "帳票設定(&P)...\tAlt+Enter"},
-      {kCmdSystemSettings, false, false, "システム設定(&S)...\tCtrl+Alt+Enter"},
+      {kCmdSystemSettings, true, true, "システム設定(&S)...\tCtrl+Alt+Enter"},
       {kCmdViewScaleBar, true, true, "スケールバー(&L)"},
       {kCmdHelp, true, true, "ヘルプ(&H)..."},
   };

@@ -104,15 +104,19 @@ TEST_F(ProgramOnDisplay, OpenReloadCloseExit) {
   ASSERT_TRUE(session_.key("ctrl+r"));
   EXPECT_TRUE(session_.waitForWindow("^Tabulon - 納品書$", 10s)) << "reload did not read the setting again" << program_.standardError();
 
-  // Alt+Enter opens the form settings; Escape closes them again.
-  ASSERT_TRUE(session_.activate(*frame));
-  ASSERT_TRUE(session_.key("alt+Return"));
-  const auto settings = session_.waitForWindow("^設定$", 10s);
-  EXPECT_TRUE(settings) << "Alt+Enter showed no form settings";
-  if (settings) {
-    ASSERT_TRUE(session_.activate(*settings));
-    ASSERT_TRUE(session_.key("Escape"));
-    EXPECT_TRUE(session_.waitForWindowGone("^設定$"));
+  // Alt+Enter opens the form settings, Ctrl+Alt+Enter the system
+  // settings; Escape closes each again.
+  for (const auto& [keys, title] : {std::pair<std::string, std::string>{"alt+Return", "^設定$"},
+                                    std::pair<std::string, std::string>{"ctrl+alt+Return", "^システム設定$"}}) {
+    ASSERT_TRUE(session_.activate(*frame));
+    ASSERT_TRUE(session_.key(keys));
+    const auto dialog = session_.waitForWindow(title, 10s);
+    EXPECT_TRUE(dialog) << keys << " showed no dialog";
+    if (dialog) {
+      ASSERT_TRUE(session_.activate(*dialog));
+      ASSERT_TRUE(session_.key("Escape"));
+      EXPECT_TRUE(session_.waitForWindowGone(title));
+    }
   }
 
   // Close: the menus without a document have no page menu.

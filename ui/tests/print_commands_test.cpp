@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QMenuBar>
+#include <QPushButton>
 #include <QTest>
 #include <QToolBar>
 
@@ -44,6 +45,9 @@ TEST(PrintCommands, RunModePreviewTakesTheFramesPlaceAndGivesItBack) {
   EXPECT_TRUE(standard->isHidden());
   EXPECT_TRUE(f.frame->menuBar()->isHidden());
   EXPECT_TRUE(preview->dialogBar()->isVisible());  // bar kind 0
+  // The document area is out of the frame, yet the preview prints its document.
+  EXPECT_TRUE(preview->dialogBar()->button(kCmdPreviewPrint)->isEnabled());
+  EXPECT_TRUE(f.frame->commandState(kCmdFilePrint).enabled);
   EXPECT_EQ(f.doc->previewFlag(), 1);
   // The view's keys (PageDown zooms the page) give way to the preview's.
   EXPECT_FALSE(f.frame->commandState(kCmdZoomIn).enabled);

@@ -161,18 +161,19 @@ TEST_F(PrinterSetup, TheChosenSettingsDriveTheCupsJob) {
   d->accept();
   profile_.reset();  // the program opens the profile itself
 
+  // The queue holds its jobs, so that the job's attributes can be read
+  // while the scheduler still has them all.
+  ASSERT_EQ(tabulon::testing::runProgram({"cupsdisable", "-h", cups.server(), cups.queue()}, {}).exitCode, 0);
   writeFile(file(kForm), sj("納品書\r\n"));
   const auto run = tabulon::testing::runProgram(
       {bin, "-p", file(kForm)},
       {"TABULON_PROFILE=" + file("profile.db"), "CUPS_SERVER=" + cups.server(), "QT_QPA_PLATFORM=offscreen"});
   ASSERT_EQ(run.exitCode, 0) << run.err;
-  const auto pdfs = cups.waitForPdfs(1);
-  ASSERT_EQ(pdfs.size(), 1u) << cups.errorLog();
 
   writeFile(file("jobs.test"),
             "{\n OPERATION Get-Jobs\n GROUP operation-attributes-tag\n"
             " ATTR charset attributes-charset utf-8\n ATTR naturalLanguage attributes-natural-language en\n"
-            " ATTR uri printer-uri $uri\n ATTR keyword which-jobs all\n ATTR keyword requested-attributes all\n}\n");
+            " ATTR uri printer-uri $uri\n ATTR keyword which-jobs not-completed\n ATTR keyword requested-attributes all\n}\n");
   const std::string jobs = tabulon::testing::capture(
       {"ipptool", "-tv", "ipp://" + cups.server() + "/printers/" + cups.queue(), file("jobs.test")});
   for (const char* option : {"copies (integer) = 2", "sides (keyword) = two-sided-long-edge",

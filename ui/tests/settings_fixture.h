@@ -117,7 +117,8 @@ class SettingsTest : public ::testing::Test {
     std::string tmpl = (std::filesystem::temp_directory_path() / "tabulon-ui-XXXXXX").string();
     ASSERT_NE(::mkdtemp(tmpl.data()), nullptr);
     dir_ = tmpl;
-    previousDir_ = std::filesystem::current_path();
+    std::error_code ec;
+    previousDir_ = std::filesystem::current_path(ec);  // empty when it is gone
     std::filesystem::current_path(dir_);
     profile_ = document::Profile::open(file("profile.db"));
     ASSERT_NE(profile_, nullptr);
@@ -125,7 +126,7 @@ class SettingsTest : public ::testing::Test {
   void TearDown() override {
     profile_.reset();
     std::error_code ec;
-    std::filesystem::current_path(previousDir_, ec);
+    std::filesystem::current_path(previousDir_.empty() ? std::filesystem::temp_directory_path() : previousDir_, ec);
     std::filesystem::permissions(dir_, std::filesystem::perms::owner_all, ec);
     if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
   }

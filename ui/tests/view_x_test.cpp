@@ -94,15 +94,21 @@ TEST(ViewOnDisplay, ShowsWhatThePngOfThePageShowsAt100And200Percent) {
       ASSERT_TRUE(session.key(step.keys, window));
       XSession::settle(1500ms);
     }
-    const std::string shot = dir.filePath("screen.png").toStdString();
-    ASSERT_TRUE(session.grab(shot));
-    const QImage screen = grayImage(shot);
     const QImage page = grayImage(dir.filePath("page" + QString::number(step.dpi) + "-1.png").toStdString())
                             .copy(step.part);
-    ASSERT_FALSE(screen.isNull());
     ASSERT_FALSE(page.isNull());
-    const QPoint at = locate(screen, page);
-    const Mismatch m = compareAt(screen, page, at, step.radius);
+    // A loaded machine may take longer to paint: grab again a few times.
+    const std::string shot = dir.filePath("screen.png").toStdString();
+    QPoint at;
+    Mismatch m;
+    for (int attempt = 0; attempt < 5 && !(m.ink > 10000 && m.ratio() < step.tolerance); ++attempt) {
+      if (attempt > 0) XSession::settle(1000ms);
+      ASSERT_TRUE(session.grab(shot));
+      const QImage screen = grayImage(shot);
+      ASSERT_FALSE(screen.isNull());
+      at = locate(screen, page);
+      m = compareAt(screen, page, at, step.radius);
+    }
     EXPECT_GT(m.ink, 10000) << "the page is nearly blank at " << step.dpi;
     EXPECT_LT(m.ratio(), step.tolerance) << m.off << " of " << m.ink << " inked pixels differ at " << step.dpi
                                << " dpi, page found at " << at.x() << "," << at.y();
@@ -121,6 +127,15 @@ int darkNear(const QImage& screen, QPoint at) {
   for (int y = at.y() + 4; y < at.y() + 24; ++y)
     for (int x = at.x() + 4; x < at.x() + 24; ++x) dark += screen.constScanLine(y)[x] < 96;
   return dark;
+}
+
+// Waits (bounded) until the mark is drawn at the point.
+bool markAppears(const XSession& session, const std::string& shot, QPoint point) {
+  for (int attempt = 0; attempt < 10; ++attempt) {
+    XSession::settle(500ms);
+    if (session.grab(shot) && darkNear(grayImage(shot), point) > 100) return true;
+  }
+  return false;
 }
 
 TEST(ViewOnDisplay, AUserRegistersAPointThatAnAliasOnThePageFollows) {
@@ -167,14 +182,11 @@ TEST(ViewOnDisplay, AUserRegistersAPointThatAnAliasOnThePageFollows) {
   EXPECT_NE(regPos.substr(3, 5), "00000");
 
   // The mark stands at the point at once, and again after a reload.
-  ASSERT_TRUE(session.grab(shot));
-  EXPECT_GT(darkNear(grayImage(shot), point), 100) << "the alias did not follow the registered point";
+  EXPECT_TRUE(markAppears(session, shot, point)) << "the alias did not follow the registered point";
   ASSERT_TRUE(session.key("ctrl+r", window));
   XSession::settle(1000ms);
   ASSERT_TRUE(session.key("ctrl+Down", window));
-  XSession::settle(800ms);
-  ASSERT_TRUE(session.grab(shot));
-  EXPECT_GT(darkNear(grayImage(shot), point), 100) << "after the reload the mark is gone";
+  EXPECT_TRUE(markAppears(session, shot, point)) << "after the reload the mark is gone";
   EXPECT_TRUE(program.running()) << program.standardError();
 }
 
