@@ -24,7 +24,9 @@ constexpr size_t kCacheSize = 256;
 
 // Cell height (ascent + descent) per pixel of em size, per family.
 double cellRatio(const QString& family) {
+  static std::mutex mutex;
   static std::unordered_map<std::string, double> ratios;
+  std::lock_guard lock(mutex);
   const std::string key = family.toStdString();
   if (auto it = ratios.find(key); it != ratios.end()) return it->second;
   QFont probe(family);
@@ -112,13 +114,13 @@ double ScaledFont::advance(const QString& text) const {
 }
 
 std::shared_ptr<const ScaledFont> scaledFont(const FontSpec& fontRequest, double pixelsPerUnit) {
-  // Most recently used first; the map points into the list.
+  // Most recently used first; the map points into the list. Each thread
+  // has fonts of its own: Qt's font engines and the glyph tables here are
+  // not shared between threads drawing pages at once.
   using Entry = std::pair<std::string, std::shared_ptr<const ScaledFont>>;
-  static std::list<Entry> order;
-  static std::unordered_map<std::string, std::list<Entry>::iterator> index;
-  static std::mutex mutex;
+  thread_local std::list<Entry> order;
+  thread_local std::unordered_map<std::string, std::list<Entry>::iterator> index;
 
-  std::lock_guard lock(mutex);
   std::string key = cacheKey(fontRequest, pixelsPerUnit);
   if (auto it = index.find(key); it != index.end()) {
     order.splice(order.begin(), order, it->second);

@@ -47,7 +47,7 @@ struct ScaledFont {
 // match; a height of 0 takes the default cell (15 units, the line
 // printer's pica cell), a negative height is an em height as on Windows,
 // a negative width counts as its absolute value. Fonts are kept in a
-// process-wide cache.
+// cache of the calling thread.
 std::shared_ptr<const ScaledFont> scaledFont(const FontSpec& fontRequest, double pixelsPerUnit);
 
 }  // namespace tabulon::render
