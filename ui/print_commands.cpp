@@ -24,13 +24,8 @@ PrintCommands::~PrintCommands() {
   frame_.removeCommandTarget(this);
   frame_.removeEventFilter(this);
   frame_.setExclusiveTarget(nullptr);
-  // A preview still open reads its document as it goes: it goes now, before
-  // the frame closes its documents, and the frame gets its centre back.
-  if (preview_) {
-    frame_.takeCentralWidget();
-    delete preview_;
-    if (frameCentre_) frame_.setCentralWidget(frameCentre_);
-  }
+  // A preview still open goes now, while its document still exists.
+  delete preview_.data();
 }
 
 document::CTabulonDoc* PrintCommands::document() const {
@@ -134,10 +129,11 @@ void PrintCommands::closePreview() {
 }
 
 bool PrintCommands::eventFilter(QObject* watched, QEvent* event) {
-  // The frame saves its bar layout when it closes: the bars come back
-  // before that, so a preview open at exit does not save them hidden.
-  if (watched == &frame_ && event->type() == QEvent::Close && preview_ && !browse_) {
-    browse_ = false;
+  // The frame is closing (its close box, the exit command) with a preview
+  // open: the preview goes first and the bars come back, so the frame does
+  // not save them hidden and no preview outlives the documents.
+  if (watched == &frame_ && event->type() == QEvent::Close && preview_) {
+    browse_ = false;  // the frame is closing already
     closePreview();
   }
   return QObject::eventFilter(watched, event);

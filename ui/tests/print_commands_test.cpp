@@ -78,6 +78,21 @@ TEST(PrintCommands, ClosingTheBrowsePreviewClosesTheFrame) {
   EXPECT_FALSE(f.frame->isVisible());
 }
 
+TEST(PrintCommands, ClosingTheFrameDuringAPreviewClosesThePreviewFirst) {
+  for (const bool browse : {false, true}) {
+    FrameWithDocument f;
+    ASSERT_NE(f.doc, nullptr);
+    f.frame->setBrowseMode(browse);
+    ASSERT_TRUE(f.frame->sendCommand(browse ? kCmdBrowseMode : kCmdFilePrintPreview));
+    QToolBar* standard = f.frame->bar(kCmdViewStandardBar);
+    f.frame->close();  // the window's close box, or the exit command
+    QApplication::processEvents();
+    EXPECT_EQ(f.commands.preview(), nullptr) << browse;
+    EXPECT_EQ(f.doc->previewFlag(), 0) << browse;
+    EXPECT_FALSE(standard->isHidden()) << browse << ": the bar layout would be saved hidden";
+  }
+}
+
 TEST(PrintCommands, RunModeBarCommandsSetAndCheckTheKind) {
   FrameWithDocument f;
   for (int id : {kCmdRunBarNone, kCmdRunBarToolbar, kCmdRunBarDialog}) {
