@@ -16,6 +16,7 @@
 #include "document/profile.h"
 #include "platform/display_probe.h"
 #include "platform/qt/cups_printer_catalogue.h"
+#include "render/qt/qt_image_decoder.h"
 #include "render/fonts/fontconfig_setup.h"
 #include "ui/print_progress_box.h"
 
@@ -59,6 +60,7 @@ int main(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QApplication qt(qtArgc, qtArgv);
+  tabulon::render::installQtImageDecoder();  // PNG and JPEG beside BMP
   // Help and version touch neither the settings nor the printers.
   if (peek.help || peek.version) {
     std::cout << (peek.help ? tabulon::app::helpText() : tabulon::app::versionText());

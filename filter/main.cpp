@@ -28,6 +28,7 @@
 #include "filter/job_options.h"
 #include "filter/print_data_check.h"
 #include "filter/queue_catalogue.h"
+#include "render/qt/qt_image_decoder.h"
 
 namespace {
 
@@ -161,6 +162,7 @@ int run(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QGuiApplication qt(qtArgc, qtArgv);
+  tabulon::render::installQtImageDecoder();
 
   const char* printer = std::getenv("PRINTER");
   const tabulon::filter::QueueCatalogue printers(printer && *printer ? printer : "CUPS", queuePaper(job));

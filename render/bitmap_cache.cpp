@@ -2,7 +2,11 @@
 
 #include <algorithm>
 
+#include <filesystem>
+#include <fstream>
+
 #include "render/bitmap_file.h"
+#include "render/image_decoder.h"
 
 namespace tabulon::render {
 
@@ -25,6 +29,23 @@ std::shared_ptr<const Bitmap> BitmapCache::get(std::string_view name, const Load
 }
 
 std::optional<Bitmap> loadBitmapImage(const std::string& path) {
+  char first[8] = {};
+  std::streamsize got = 0;
+  {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    in.read(first, sizeof first);
+    got = in.gcount();
+  }
+  const ImageKind kind = imageKindOf(std::string_view(first, static_cast<std::size_t>(got)));
+  if (kind == ImageKind::Png || kind == ImageKind::Jpeg) {
+    const ImageDecoder& decode = imageDecoder();
+    if (!decode) return std::nullopt;
+    std::error_code ec;
+    const auto size = std::filesystem::file_size(path, ec);
+    if (ec || size > kMaxBitmapBytes) return std::nullopt;
+    return decode(path, kMaxBitmapBytes);
+  }
   std::optional<BitmapFile> file = loadBitmapFile(path);
   if (!file) return std::nullopt;
   return decodeBitmapFile(*file);

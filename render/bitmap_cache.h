@@ -47,7 +47,9 @@ class BitmapCache : public document::DocumentCache {
   std::size_t bytes_ = 0;
 };
 
-// Loads and decodes a bitmap file from disk (UTF-8 path).
+// Loads and decodes a bitmap file from disk (UTF-8 path): a BMP file with
+// the core's reader, a PNG or JPEG file with the installed image decoder
+// (render/image_decoder.h), each within kMaxBitmapBytes.
 std::optional<Bitmap> loadBitmapImage(const std::string& path);
 
 }  // namespace tabulon::render
