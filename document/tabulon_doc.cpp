@@ -99,7 +99,10 @@ void CTabulonDoc::setPath(std::string_view path) {
     folder_ = currentDirectory();
     return;
   }
-  path_ = normalizePath(path, currentDirectory(), profileDriveLookup(*env_.profile));
+  // The name given is taken as written first: a name on disk may hold a
+  // backslash (or a CP932 trail byte 0x5C) that normalising would split.
+  const std::string current = currentDirectory();
+  path_ = pathAsWritten(path, current).value_or(normalizePath(path, current, profileDriveLookup(*env_.profile)));
   folder_ = parentFolder(path_);
 }
 
@@ -306,6 +309,9 @@ bool CTabulonDoc::readData(LineReader& reader) {
   input.control = &controlTable_;
   input.templates = &extensionTable_;
   input.progress = env_.progress;
+  notices_.clear();
+  input.notices = &notices_;
+  input.dataName = path_;
   // Header and footer files are read again for every page: each name is
   // looked up once, and a small file is kept in memory for the read.
   struct InsertedFile {
