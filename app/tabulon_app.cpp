@@ -4,6 +4,7 @@
 
 #include "app/dump_pages.h"
 #include "app/print_mode.h"
+#include "app/translation.h"
 #include "document/path_normalizer.h"
 #include "document/profile.h"
 #include "document/settings_file.h"
@@ -58,7 +59,8 @@ std::unique_ptr<document::CTabulonDoc> CTabulonApp::openDocument(const std::stri
 
 void CTabulonApp::exitInstance() {
   if (!profile_.writeInt(kSettingsSection, kPreviewToolBarEntry, runModeBarKind)) {
-    err_ << "tabulon: the settings could not be saved: " << profile_.lastError() << "\n";
+    err_ << "tabulon: " << translate("tabulon", "the settings could not be saved:") << " " << profile_.lastError()
+         << "\n";
   }
 }
 
@@ -143,7 +145,7 @@ int CTabulonApp::carryOut(const StartupOptions& options) {
       if (options.runMode == RunMode::Open || options.runMode == RunMode::Browse) {
         if (!openDocument(options.fileName)) return kExitFailed;
       }
-      err_ << "tabulon: the windows need a display (DISPLAY is not set)\n";
+      err_ << "tabulon: " << translate("tabulon", "the windows need a display (DISPLAY is not set)") << "\n";
       return kExitNotAvailable;
   }
   return kExitOk;
