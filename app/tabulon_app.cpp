@@ -54,10 +54,13 @@ std::unique_ptr<document::CTabulonDoc> CTabulonApp::openDocument(const std::stri
     reportDocumentError(err_, doc->error());
     return nullptr;
   }
+  for (const std::string& notice : doc->notices()) err_ << "tabulon: " << notice << "\n";
   return doc;
 }
 
 void CTabulonApp::exitInstance() {
+  // A profile that can only be read was said to be so when it was opened.
+  if (profile_.readOnly()) return;
   if (!profile_.writeInt(kSettingsSection, kPreviewToolBarEntry, runModeBarKind)) {
     err_ << "tabulon: " << translate("tabulon", "the settings could not be saved:") << " " << profile_.lastError()
          << "\n";

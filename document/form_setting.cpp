@@ -197,7 +197,9 @@ FormSetting forcedIntoStoreRanges(FormSetting setting) {
 // Profile storage
 
 namespace {
-// Every field by its profile key, with the defaults already in s.
+// Every field by its profile key, with the defaults already in s. Numbers
+// are forced into their store ranges as when written, whatever the
+// database holds, so nothing downstream sees a value no write could make.
 void readFields(Profile& profile, std::string_view section, FormSetting& s) {
   for (const FormSettingField& f : kFormSettingFields) {
     switch (f.kind) {
@@ -206,11 +208,9 @@ void readFields(Profile& profile, std::string_view section, FormSetting& s) {
         s.*f.text = profile.readString(section, f.profileKey, s.*f.text);
         break;
       case FieldKind::Flag:
-        s.*f.number = profile.readInt(section, f.profileKey, s.*f.number) != 0 ? 1 : 0;
-        break;
       case FieldKind::Integer:
       case FieldKind::PrinterDataSize:
-        s.*f.number = profile.readInt(section, f.profileKey, s.*f.number);
+        s.*f.number = storedValue(f, profile.readInt(section, f.profileKey, s.*f.number));
         break;
       case FieldKind::PrinterData:
       case FieldKind::Coordinates:

@@ -12,6 +12,7 @@
 #include "document/csv_fields.h"
 #include "document/line_break.h"
 #include "document/template_matcher.h"
+#include "text/cp932.h"
 
 namespace tabulon::document {
 
@@ -55,6 +56,8 @@ struct OpenFile {
   std::unique_ptr<LineReader> owned;  // inserted files; the data file is the caller's
   LineReader* reader = nullptr;
   Role role = Role::Data;
+  std::string name;  // as the data or setting wrote it (CP932); empty for the data file
+  uint64_t lineNumber = 0;  // of the line last read
   uint64_t consumed = 0;
   // The pending remainder of this file while files above it are read. It
   // points into this file's reader, which is not read meanwhile.
@@ -123,6 +126,7 @@ class LineLoop {
   void endPage();
 
   bool push(std::string_view cp932Name, Role role);
+  void noteCutArguments(std::string_view tmpl, const TemplateArguments& args);
   void pop();
   bool headerOnStack() const;
   bool nothingLeft();
@@ -195,10 +199,27 @@ bool LineLoop::push(std::string_view cp932Name, Role role) {
   file.reader = reader.get();
   file.owned = std::move(reader);
   file.role = role;
+  file.name = std::string(cp932Name);
   stack_.push_back(std::move(file));
   if (role == Role::Header || role == Role::Footer) ++formFilesOpen_;
   if (role == Role::Header) dataLineSinceHeader_ = false;
   return true;
+}
+
+// A cut argument (a long QR code, say) would print other data than the line
+// asked for; it is told with the file and line it came from.
+void LineLoop::noteCutArguments(std::string_view tmpl, const TemplateArguments& args) {
+  if (in_.notices == nullptr) return;
+  const OpenFile& file = stack_.back();
+  for (size_t i = 0; i < args.size(); ++i) {
+    if (args[i].givenSize <= kArgumentTextLimit) continue;
+    const std::string where = file.name.empty() ? in_.dataName : text::cp932ToUtf8Lossy(file.name);
+    const std::string command = text::cp932ToUtf8Lossy(tmpl.substr(0, tmpl.find_first_of("=%")));
+    in_.notices->push_back(where + " line " + std::to_string(file.lineNumber) + ": argument " +
+                           std::to_string(i + 1) + " of " + command + " has " + std::to_string(args[i].givenSize) +
+                           " bytes, more than the " + std::to_string(kArgumentTextLimit) +
+                           " a command holds: only its first " + std::to_string(args[i].text.size()) + " are used");
+  }
 }
 
 void LineLoop::pop() {
@@ -398,6 +419,7 @@ LineLoop::Fetch LineLoop::nextLine(Line& line) {
     pending_ = {};
   } else if (stack_.back().reader->next(line.text)) {
     stack_.back().consumed += line.text.size() + 2;
+    ++stack_.back().lineNumber;
     line.origin = ++lastOrigin_;
   } else if (stack_.size() > 1) {
     pop();
@@ -442,6 +464,7 @@ void LineLoop::classify(Line& line) {
     for (size_t k = 0; k < templates_.size(); ++k) {
       TemplateMatch m = matchTemplate(rest, templates_[k]);
       if (!m.matched) continue;
+      noteCutArguments(templates_[k], m.args);
       if (static_cast<int>(k) == kCommandInclude) push(m.args[0].text, Role::Include);
       record_ = makeCommandRecord(static_cast<int>(k), m.args);
       line.text = record_;

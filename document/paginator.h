@@ -55,6 +55,11 @@ struct PagingInput {
   // include themselves several times cannot multiply without end; once
   // spent, further INCLUDE lines are ignored. 0: 32 MiB + 4 x the data.
   uint64_t includeBudget = 0;
+  // Told, one UTF-8 text each, of every extension command argument that was
+  // longer than the record format holds and was cut (file and line named;
+  // `dataName` stands for the data file). May be null.
+  std::vector<std::string>* notices = nullptr;
+  std::string dataName = "the data";
 };
 
 // Reads all of `data` into pages.

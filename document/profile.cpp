@@ -180,7 +180,13 @@ std::unique_ptr<Profile> Profile::open(const std::string& path, std::string* err
   // gives its -wal and -shm files the same mode.
   int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {
-    if (error) *error = "cannot open " + path + ": " + std::strerror(errno);
+    const int why = errno;
+    // A profile that may not be written (a read-only file system, say) is
+    // still read, so the stored forms apply; only changes cannot be kept.
+    if (why == EROFS || why == EACCES || why == EPERM) {
+      if (auto readOnly = openReadOnly(path)) return readOnly;
+    }
+    if (error) *error = "cannot open " + path + ": " + std::strerror(why);
     return nullptr;
   }
   struct stat st {};
@@ -232,6 +238,38 @@ std::unique_ptr<Profile> Profile::open(const std::string& path, std::string* err
   return std::unique_ptr<Profile>(new Profile(db, absolute && *absolute ? absolute : path));
 }
 
+std::unique_ptr<Profile> Profile::openReadOnly(const std::string& path) {
+  // As a URI, so that the file can be taken as unchanging when not even
+  // SQLite's shared-memory file can be made beside it.
+  std::string uri = "file:";
+  for (const char c : path) {
+    if (c == '%' || c == '?' || c == '#') {
+      char escaped[4];
+      std::snprintf(escaped, sizeof escaped, "%%%02X", static_cast<unsigned char>(c));
+      uri += escaped;
+    } else {
+      uri += c;
+    }
+  }
+  for (const char* mode : {"?mode=ro", "?immutable=1"}) {
+    sqlite3* db = nullptr;
+    const std::string name = uri + mode;
+    if (sqlite3_open_v2(name.c_str(), &db, SQLITE_OPEN_READONLY | SQLITE_OPEN_URI, nullptr) == SQLITE_OK) {
+      sqlite3_busy_timeout(db, kBusyTimeoutMs);
+      sqlite3_extended_result_codes(db, 1);
+      // A readable profile has both tables.
+      if (sqlite3_exec(db, "SELECT 1 FROM sections, entries LIMIT 1", nullptr, nullptr, nullptr) == SQLITE_OK) {
+        const char* absolute = sqlite3_db_filename(db, "main");
+        std::unique_ptr<Profile> profile(new Profile(db, absolute && *absolute ? absolute : path));
+        profile->readOnly_ = true;
+        return profile;
+      }
+    }
+    sqlite3_close(db);
+  }
+  return nullptr;
+}
+
 std::unique_ptr<Profile> Profile::openInMemory() {
   sqlite3* db = nullptr;
   if (sqlite3_open(":memory:", &db) != SQLITE_OK ||
@@ -257,6 +295,10 @@ bool Profile::fail(std::string_view what) {
 }
 
 bool Profile::write(const std::function<bool()>& body) {
+  if (readOnly_) {
+    lastError_ = "the profile " + path_ + " cannot be written; changes are not kept";
+    return false;
+  }
   if (depth_ > 0) {
     const bool ok = body();
     if (!ok) failed_ = true;
@@ -507,6 +549,9 @@ struct ApplicationProfile {
     if (!profile) {
       std::fprintf(stderr, "tabulon: %s; settings of this run are not kept\n", error.c_str());
       profile = Profile::openInMemory();
+    } else if (profile->readOnly()) {
+      std::fprintf(stderr, "tabulon: %s cannot be written; its settings are used, changes are not kept\n",
+                   profile->path().c_str());
     }
   }
 };

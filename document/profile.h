@@ -39,7 +39,9 @@ enum class ProfileValueType { String = 1, Integer = 2, Binary = 3 };
 class Profile {
  public:
   // Opens the profile database at `path` (UTF-8 file name), creating it and
-  // its folders when missing. nullptr on failure, with the reason in *error.
+  // its folders when missing. A profile that exists but may not be written
+  // (a read-only file system) is opened for reading: see readOnly().
+  // nullptr on failure, with the reason in *error.
   static std::unique_ptr<Profile> open(const std::string& path, std::string* error = nullptr);
   // A private profile that lives in memory only (tests, fallback).
   static std::unique_ptr<Profile> openInMemory();
@@ -89,6 +91,9 @@ class Profile {
   void snapshot(const std::function<void()>& body);
 
   const std::string& lastError() const { return lastError_; }
+  // True when the profile could only be opened for reading: every write
+  // fails and changes are not kept.
+  bool readOnly() const { return readOnly_; }
   // Rows stepped through by full table scans since the profile was opened.
   // Every query is served by an index, so this stays 0; a scan would make
   // the work of a write grow with the size of the profile.
@@ -98,6 +103,7 @@ class Profile {
 
  private:
   Profile(sqlite3* db, std::string path);
+  static std::unique_ptr<Profile> openReadOnly(const std::string& path);
   friend class ProfileStatement;
   struct StatementCache;
   bool write(const std::function<bool()>& body);
@@ -112,6 +118,7 @@ class Profile {
   std::string lastError_;
   int depth_ = 0;
   bool failed_ = false;
+  bool readOnly_ = false;
 };
 
 // Normalised form of a section path: parts separated by single "\\", no

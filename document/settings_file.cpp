@@ -295,8 +295,10 @@ ImportResult importSettingsFile(Profile& profile, std::string_view base, const s
   }
   std::fclose(file);
   if (tooLarge || failed) {
-    result.warnings.push_back(tooLarge ? path + " is too large for a settings file"
-                                       : path + " cannot be read");
+    // The file opened: what went wrong is its size or its reading.
+    result.error = tooLarge ? path + " is larger than " + std::to_string(kMaxSettingsFileSize >> 20) +
+                                  " MiB, too large for a settings file"
+                            : path + " cannot be read";
     return result;
   }
   return importSettings(profile, base, bytes, start);

@@ -68,8 +68,9 @@ struct ImportResult {
 // the whole file in one transaction.
 ImportResult importSettings(Profile& profile, std::string_view base, std::string_view bytes,
                             const FormSetting& start = {});
-// The same for a file on disk (UTF-8 path); an unreadable file gives
-// kImportOpenFailedMessage.
+// The same for a file on disk (UTF-8 path); a file that cannot be opened
+// gives kImportOpenFailedMessage, one larger than kMaxSettingsFileSize or
+// one that cannot be read an error that says so.
 ImportResult importSettingsFile(Profile& profile, std::string_view base, const std::string& path,
                                 const FormSetting& start = {});
 

@@ -306,6 +306,9 @@ bool CTabulonDoc::readData(LineReader& reader) {
   input.control = &controlTable_;
   input.templates = &extensionTable_;
   input.progress = env_.progress;
+  notices_.clear();
+  input.notices = &notices_;
+  input.dataName = path_;
   // Header and footer files are read again for every page: each name is
   // looked up once, and a small file is kept in memory for the read.
   struct InsertedFile {

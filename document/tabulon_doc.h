@@ -116,6 +116,10 @@ class CTabulonDoc {
   // The files the last load read (UTF-8): the data file, then every header,
   // footer and included file that was found, each once.
   const std::vector<std::string>& filesRead() const { return filesRead_; }
+  // What the last load had to change in the data to hold it (UTF-8): an
+  // extension command argument cut to the record's limit, with its file
+  // and line.
+  const std::vector<std::string>& notices() const { return notices_; }
 
   // Pages, numbered from 1.
   int pageCount() const { return static_cast<int>(pages_.size()); }
@@ -205,6 +209,7 @@ class CTabulonDoc {
   std::string path_;
   std::string folder_;
   std::vector<std::string> filesRead_;
+  std::vector<std::string> notices_;
 
   std::vector<Page> pages_;
   int currentPage_ = 1;

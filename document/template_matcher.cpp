@@ -14,6 +14,7 @@ using text::cp932IsLeadByte;
 class ArgumentText {
  public:
   void add(std::string_view character) {
+    given_ += character.size();
     if (full_ || text_.size() + character.size() > kArgumentTextLimit) {
       full_ = true;  // once cut, nothing later is appended
       return;
@@ -21,6 +22,7 @@ class ArgumentText {
     text_.append(character);
   }
   void add(char byte) {
+    ++given_;
     if (full_ || text_.size() + 1 > kArgumentTextLimit) {
       full_ = true;
       return;
@@ -28,9 +30,11 @@ class ArgumentText {
     text_.push_back(byte);
   }
   std::string take() { return std::move(text_); }
+  size_t given() const { return given_; }
 
  private:
   std::string text_;
+  size_t given_ = 0;
   bool full_ = false;
 };
 
@@ -71,6 +75,7 @@ std::string_view cutAtCharacter(std::string_view text, size_t limit) {
 TemplateArgument TemplateArgument::fromText(std::string_view text) {
   TemplateArgument a;
   a.text = std::string(cutAtCharacter(text, kArgumentTextLimit));
+  a.givenSize = text.size();
   a.value = leadingNumber(a.text);
   a.suffix = a.text.empty() ? 0 : a.text.back();
   return a;
@@ -84,9 +89,10 @@ TemplateMatch matchTemplate(std::string_view line, std::string_view tmpl) {
     return result;
   }
 
-  auto store = [&](int argument, std::string text) {
+  auto store = [&](int argument, ArgumentText& collected) {
     TemplateArgument& a = result.args[static_cast<size_t>(argument - 1)];
-    a.text = std::move(text);
+    a.givenSize = collected.given();
+    a.text = collected.take();
     a.value = leadingNumber(a.text);
     a.suffix = a.text.empty() ? 0 : a.text.back();
   };
@@ -122,7 +128,7 @@ TemplateMatch matchTemplate(std::string_view line, std::string_view tmpl) {
     }
     // Inside argument `open`.
     if (delimiter != kNoDelimiter && b == delimiter) {
-      store(open, collected.take());
+      store(open, collected);
       open = 0;
       ++li;
       ++ti;
@@ -141,7 +147,7 @@ TemplateMatch matchTemplate(std::string_view line, std::string_view tmpl) {
     collected.add(line[li]);
     ++li;
   }
-  if (open != 0) store(open, collected.take());
+  if (open != 0) store(open, collected);
   result.matched = true;
   return result;
 }

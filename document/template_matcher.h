@@ -20,6 +20,7 @@ inline constexpr size_t kArgumentTextLimit = 255;
 
 struct TemplateArgument {
   std::string text;  // CP932, at most kArgumentTextLimit bytes
+  size_t givenSize = 0;  // bytes the line gave for it; above the limit, text was cut
   int value = 0;     // leading, optionally signed decimal number; 0 if none
   char suffix = 0;   // last byte of the text; 0 when the text is empty
 

@@ -5,7 +5,6 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
-#include <QScrollBar>
 #include <QStyle>
 #include <QTimer>
 #include <algorithm>

@@ -5,12 +5,13 @@
 #pragma once
 
 #include <QAbstractScrollArea>
-#include <QImage>
 #include <memory>
 
 #include "document/document_observer.h"
 #include "document/tabulon_doc.h"
 #include "ui/coordinate_pick.h"
+
+class QPainter;
 
 namespace tabulon::ui {
 

@@ -1,5 +1,6 @@
 #include "ui/printer_setup.h"
 
+#include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPrinterInfo>
@@ -27,6 +28,11 @@ std::optional<platform::PrinterChoice> showPrinterSetupDialog(QWidget* parent, c
     printer.setOutputFormat(QPrinter::PdfFormat);
   }
   platform::applyDevModeToPrinter(printer, request.deviceSettings);
+  // A paper the block names by size is one of the standard sizes: given
+  // by its id, the dialog finds it among the printer's own.
+  const QSizeF mm = printer.pageLayout().pageSize().size(QPageSize::Millimeter);
+  const QPageSize::PageSizeId id = QPageSize::id(mm, QPageSize::Millimeter, QPageSize::FuzzyMatch);
+  if (id != QPageSize::Custom) printer.setPageSize(QPageSize(id));
 
   QPrintDialog dialog(&printer, parent);
   dialog.setWindowTitle(QStringLiteral("プリンタの設定"));

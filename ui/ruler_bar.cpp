@@ -2,7 +2,6 @@
 
 #include <QPaintEvent>
 #include <QPainter>
-#include <QScrollBar>
 
 #include "render/qt/font_faces.h"
 #include "ui/page_view.h"

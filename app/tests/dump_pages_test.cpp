@@ -2,6 +2,8 @@
 // script would, and checks the JSON it prints.
 #include <gtest/gtest.h>
 #include <stdlib.h>
+#include <sys/mount.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -50,7 +52,7 @@ class DumpPages : public ::testing::Test {
       ADD_FAILURE() << "TABULON_BIN is not set";
       return r;
     }
-    std::string command = "cd " + quote(dir_.string()) + " && " + input_ + environment_ + "TABULON_PROFILE=" + quote((dir_ / "profile.db").string()) +
+    std::string command = "cd " + quote(dir_.string()) + " && " + input_ + environment_ + "TABULON_PROFILE=" + quote(profileFile_.empty() ? (dir_ / "profile.db").string() : profileFile_) +
                           " " + quote(bin);
     for (const std::string& a : args) command += " " + quote(a);
     command += " 2>" + quote((dir_ / "stderr.txt").string());
@@ -96,6 +98,7 @@ class DumpPages : public ::testing::Test {
 
   fs::path dir_;
   std::string environment_;  // shell prefix that changes the program's environment
+  std::string profileFile_;  // the profile when not the test folder's profile.db
   std::string input_;        // shell pipeline that feeds the program's standard input ("cmd | ")
 };
 
@@ -182,6 +185,42 @@ TEST_F(DumpPages, FileNameLookedUpWithoutCase) {
   const json j = dump({"--dump-pages", "data\\MIXED.TXT"});
   EXPECT_EQ(j["file"], (dir_ / "Data" / "Mixed.Txt").string());
   EXPECT_EQ(j["setting"], "Mixed.Txt");
+}
+
+TEST_F(DumpPages, CutBarcodeDataIsToldOnStandardError) {
+  // 5000 characters of QR data: the record keeps 255, and says so.
+  write("QR.TXT", "head\r\n$BARCODE-QR=" + std::string(5000, '7') + ",10,10,100,100,M\r\n");
+  const ProgramRun r = run({"--dump-pages", "QR.TXT"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.err.find("QR.TXT line 2: argument 1 of BARCODE-QR has 5000 bytes"), std::string::npos) << r.err;
+}
+
+TEST_F(DumpPages, ProfileOnAReadOnlyFileSystemIsReadAndSaidOnce) {
+  // The profile lives on a tmpfs of its own, made read-only after the
+  // import: its forms still apply, and stderr says once that changes are
+  // not kept.
+  if (::geteuid() != 0) GTEST_SKIP() << "mounting needs root";
+  const fs::path mountPoint = dir_ / "ro";
+  fs::create_directories(mountPoint);
+  if (::mount("tabulon-test", mountPoint.c_str(), "tmpfs", 0, "size=4m") != 0) GTEST_SKIP() << "cannot mount";
+  struct Unmount {
+    fs::path at;
+    ~Unmount() { ::umount2(at.c_str(), MNT_DETACH); }
+  } unmount{mountPoint};
+  profileFile_ = (mountPoint / "profile.db").string();
+  write("FORMS.ini", section("DATA.TXT", {"Lines=2"}));
+  write("DATA.TXT", "1\r\n2\r\n3\r\n");
+  ASSERT_EQ(run({"-@FORMS.ini", "-!Config"}).status, 0);
+  ASSERT_EQ(::mount(nullptr, mountPoint.c_str(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0);
+  const ProgramRun r = run({"--dump-pages", "DATA.TXT"});
+  EXPECT_EQ(r.status, 0) << r.err;
+  const json j = json::parse(r.out, nullptr, false);
+  ASSERT_FALSE(j.is_discarded()) << r.out;
+  EXPECT_EQ(j["pages"].size(), 2u);  // two lines a page, as stored
+  std::size_t said = 0;
+  for (std::size_t at = r.err.find("cannot be written"); at != std::string::npos; at = r.err.find("cannot be written", at + 1))
+    ++said;
+  EXPECT_EQ(said, 1u) << r.err;
 }
 
 TEST_F(DumpPages, UnreadableFileFails) {

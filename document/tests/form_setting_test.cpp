@@ -32,6 +32,23 @@ TEST(FormSettingStore, IntegersAreForcedIntoTheirRangesAndFlagsToOneOrZero) {
   EXPECT_EQ(readFormSetting(*profile, "Config\\A"), forcedIntoStoreRanges(s));
 }
 
+TEST(FormSettingStore, ValuesWrittenStraightIntoTheProfileAreForcedWhenRead) {
+  // Another program (or a hand) may put any number in the database; what
+  // is read is always within the store range.
+  auto profile = Profile::openInMemory();
+  struct Case {
+    const char* key;
+    std::int32_t written;
+    std::int32_t read;
+  } cases[] = {{"FormLines", -5, 0},          {"FormWords", 2147483647, 500},  {"Tabs", 2147483647, 9},
+               {"YPitch", -2147483647 - 1, 0}, {"LeftMargin", 2147483647, 200}, {"UpMargin", 2147483647, 100},
+               {"FontKind", -1, 0},            {"FontBaseLine", 7, 1}};
+  for (const Case& c : cases) ASSERT_TRUE(profile->writeInt("Config\\Raw", c.key, c.written));
+  FormSetting expected;
+  for (const Case& c : cases) expected.*formSettingField(c.key)->number = c.read;
+  EXPECT_EQ(readFormSetting(*profile, "Config\\Raw"), expected);
+}
+
 TEST(FormSettingStore, MissingEntriesReadAsDefaults) {
   auto profile = Profile::openInMemory();
   profile->writeInt("Config\\Partial", "FormLines", 30);

@@ -32,6 +32,7 @@ struct Paging {
   std::map<std::string, std::string> files;  // inserted files by name
   std::vector<std::string> templates = builtinExtensionTable();
   ControlTable control{builtinControlTable()};
+  std::vector<std::string>* notices = nullptr;
 
   Paging() { settings.pageHeight = 1000; }
 
@@ -40,6 +41,8 @@ struct Paging {
     input.settings = settings;
     input.control = &control;
     input.templates = &templates;
+    input.notices = notices;
+    input.dataName = "DATA.TXT";
     input.openFile = [this](std::string_view name) -> std::unique_ptr<LineReader> {
       auto it = files.find(std::string(name));
       if (it == files.end()) return nullptr;
@@ -208,6 +211,37 @@ TEST(Paging, ExtensionLines) {
   ASSERT_EQ(raw.size(), 1u);
   const std::string_view record = raw[0][0];
   EXPECT_EQ(record, std::string("\x05\x0A\x05" "1\x05" "2\x05" "3\x05" "4\x05" "5\x05" "6\x05\x05\x05", 17));
+}
+
+TEST(Paging, ArgumentsCutToTheLimitAreToldWithTheirLine) {
+  struct Case {
+    const char* name;
+    std::string data;
+    std::vector<std::string> notices;
+  };
+  const std::string longText(5000, 'Q');
+  const std::string fits(255, 'Q');
+  const std::string kanji = std::string(254, 'Q') + "\x82\xA0";  // a character across the limit
+  const Case cases[] = {
+      {"fits", "$BARCODE-QR=" + fits + ",0,0,10,10,M\n", {}},
+      {"data line", "x\n$BARCODE-QR=" + longText + ",0,0,10,10,M\n",
+       {"DATA.TXT line 2: argument 1 of BARCODE-QR has 5000 bytes, more than the 255 a command holds: only its first "
+        "255 are used"}},
+      {"double-byte character at the limit", "$TEXT=1,2," + kanji + "\n",
+       {"DATA.TXT line 1: argument 3 of TEXT has 256 bytes, more than the 255 a command holds: only its first 254 "
+        "are used"}},
+      {"included file", "a\n$INCLUDE=INC.TXT\n",
+       {"INC.TXT line 3: argument 3 of TEXT has 5000 bytes, more than the 255 a command holds: only its first 255 "
+        "are used"}},
+  };
+  for (const Case& c : cases) {
+    Paging p;
+    p.files["INC.TXT"] = "1\n2\n$TEXT=0,0," + longText + "\n";
+    std::vector<std::string> notices;
+    p.notices = &notices;
+    p.run(c.data);
+    EXPECT_EQ(notices, c.notices) << c.name;
+  }
 }
 
 TEST(Paging, ExtensionByteAndTemplatesFromSettings) {

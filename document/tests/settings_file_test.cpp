@@ -213,6 +213,11 @@ TEST_F(SettingsImport, FileRoundTripAndUnreadableFile) {
   const ImportResult missing = importSettingsFile(*profile, "Config", dir.file("none.ini"));
   EXPECT_FALSE(missing.ok);
   EXPECT_EQ(missing.error, kImportOpenFailedMessage);
+  // A file that opens but is too large says so, not that it cannot be opened.
+  ASSERT_TRUE(writeSettingsFile(dir.file("huge.ini"), std::string(kMaxSettingsFileSize + 1, '\n')));
+  const ImportResult huge = importSettingsFile(*profile, "Config", dir.file("huge.ini"));
+  EXPECT_FALSE(huge.ok);
+  EXPECT_NE(huge.error.find("too large"), std::string::npos) << huge.error;
   EXPECT_FALSE(importSettingsFile(*profile, "Config", dir.path()).ok);  // a folder
 }
 

@@ -1,5 +1,9 @@
 #include "plugins/inet/call_log.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include "plugins/inet/local_path.h"
 
 namespace netora {
@@ -59,8 +63,17 @@ int32_t CallLog::open(std::string_view hostPath, bool append, int32_t flags) {
   if (hostPath.empty() || hostPath.size() >= 512) return 1;
   const std::string path = toLocalPath(hostPath);
   if (!createParentDirectories(path)) return 1;
-  file_ = std::fopen(path.c_str(), append ? "ab" : "wb");
-  return file_ != nullptr ? 0 : 1;
+  // Only a regular file is a log, and opening never waits: a FIFO without
+  // a reader would hold the call, a device would take the entries.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC | (append ? O_APPEND : 0), 0666);
+  if (fd < 0) return 1;
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) || (!append && ::ftruncate(fd, 0) != 0) ||
+      ::fcntl(fd, F_SETFL, append ? O_APPEND : 0) != 0 || (file_ = ::fdopen(fd, append ? "ab" : "wb")) == nullptr) {
+    ::close(fd);
+    return 1;
+  }
+  return 0;
 }
 
 void CallLog::close() {

@@ -71,15 +71,18 @@ TEST_F(ChangingSourceTest, ItemFailsSourceStaysNoTargetIsLeft) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry + (c.append ? " append" : " truncate"));
-    fs::remove_all(c.targetDirectory);
-    fs::create_directories(c.targetDirectory);
-    write("src/big.bin", std::string(48 << 20, 'q'));
-    int32_t moved = 0;
-    {
+    // The second thread changes the file all through the call, unless the
+    // machine is so busy that it never ran while the data was copied; then
+    // the call rightly succeeds and is tried again.
+    int32_t done = 1;
+    for (int attempt = 0; attempt < 5 && done != 0; ++attempt) {
+      fs::remove_all(c.targetDirectory);
+      fs::create_directories(c.targetDirectory);
+      write("src/big.bin", std::string(48 << 20, 'q'));
       Mutator mutator(at("src/big.bin"), c.append);
-      moved = count(c.entry, {at("src/big.bin"), (c.targetDirectory / "").string(), "/NM /ND /IE /OR" + logOption()});
+      done = count(c.entry, {at("src/big.bin"), (c.targetDirectory / "").string(), "/NM /ND /IE /OR" + logOption()});
     }
-    EXPECT_EQ(moved, 0);
+    EXPECT_EQ(done, 0);
     EXPECT_TRUE(exists("src/big.bin"));
     EXPECT_EQ(namesIn(c.targetDirectory), std::vector<std::string>{});
     EXPECT_EQ(logMessages("log.txt").back(),

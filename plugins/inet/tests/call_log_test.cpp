@@ -1,5 +1,11 @@
 // The log's entry format and the log file's life.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <future>
 
 #include "plugins/inet/call_log.h"
 #include "plugins/inet/tests/test_support.h"
@@ -78,6 +84,26 @@ TEST(CallLog, OpensAppendsReplacesAndFilters) {
   ASSERT_EQ(log.open(path, false, 0), 0);
   log.close();
   EXPECT_EQ(testing::readFile(path), "");
+}
+
+TEST(CallLog, OnlyRegularFilesAndNeverWaiting) {
+  // A FIFO without a reader would hold the opening call for ever: the
+  // open runs on a thread, and a reader is opened to free it should it hang.
+  testing::TempDir dir;
+  const std::string fifo = dir / "log.fifo";
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  for (const std::string& path : {fifo, std::string("/dev/null"), dir.path()}) {
+    SCOPED_TRACE(path);
+    CallLog log;
+    auto opened = std::async(std::launch::async, [&] { return log.open(path, true, 0); });
+    if (opened.wait_for(std::chrono::seconds(5)) != std::future_status::ready) {
+      const int reader = ::open(fifo.c_str(), O_RDONLY | O_NONBLOCK);
+      opened.wait();
+      ::close(reader);
+      ADD_FAILURE() << "log_on waited";
+    }
+    EXPECT_EQ(opened.get(), 1);
+  }
 }
 
 }  // namespace
