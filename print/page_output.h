@@ -53,6 +53,9 @@ class PageOutput {
     (void)page;
     return Status::failure("this output draws its pages in order");
   }
+  // How many pages may be drawn at once at most (their memory); 0 for no
+  // limit of the output's own.
+  virtual int maxPagesAtOnce() const { return 0; }
   // Completes the job: keeps the files or submits the job.
   virtual Status finish() = 0;
   // Drops everything written so far.

@@ -22,6 +22,9 @@ namespace tabulon::print {
 namespace {
 
 constexpr int kMaxEdgePixels = 30000;
+// Page images drawn at once stay within this many bytes (at least one
+// page): at 300 dpi an A4 page image takes 35 MB.
+constexpr double kImageBudget = 256.0 * 1024 * 1024;
 
 // Page images no drawing holds, for the next pages.
 class ImagePool {
@@ -163,6 +166,13 @@ class PngOutput final : public PageOutput {
     if (!drawing) return Status::failure("not a page of " + path_);
     written_.push_back(drawing->takeFile());
     return Status::success();
+  }
+
+  int maxPagesAtOnce() const override {
+    const auto& g = layout_.geometry;
+    const double k = dpi_ / 100.0;
+    const double bytes = std::max(1, g.paperWidth) * k * std::max(1, g.paperHeight) * k * 4.0;
+    return static_cast<int>(std::clamp(kImageBudget / bytes, 1.0, 1024.0));
   }
 
   Status finish() override {

@@ -57,6 +57,8 @@ PrintResult finishJob(PageOutput& output, JobMonitor* monitor, const PageSpan& s
 // can; false (nothing sent) when either cannot.
 bool sendConcurrently(PrintableDocument& document, PageOutput& output, const PageSpan& span, JobMonitor* monitor,
                       int jobs, SendResult& sent) {
+  if (output.maxPagesAtOnce() > 0) jobs = std::min(jobs, output.maxPagesAtOnce());
+  if (jobs < 2) return false;
   std::vector<std::unique_ptr<PageDrawer>> drawers;
   for (int i = 0; i < std::min(jobs, span.count()); ++i) {
     drawers.push_back(document.concurrentDrawer());
