@@ -33,6 +33,10 @@ function(tabulon_gtest)
   if(NOT T_TIMEOUT)
     set(T_TIMEOUT 300)
   endif()
+  # Sanitized code runs several times slower; its limits grow with it.
+  if(TABULON_SANITIZE)
+    math(EXPR T_TIMEOUT "${T_TIMEOUT} * 3")
+  endif()
   # gtest_discover_tests passes only one ENVIRONMENT entry through (the
   # others would be read as property names), so the variables are set by
   # running each test through "cmake -E env".

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <optional>
 #include <vector>
 
 #include "document/profile.h"
@@ -47,12 +48,15 @@ std::string findIgnoringCase(const std::string& folder, std::string_view name) {
   return best;
 }
 
-void splitInto(std::string_view path, std::vector<std::string>& parts) {
+// Appends the components of `path` to `parts`, resolving "." and "..".
+// Without `backslashSeparates` only '/' separates.
+void splitInto(std::string_view path, std::vector<std::string>& parts, bool backslashSeparates = true) {
+  const auto separates = [&](char c) { return backslashSeparates ? isSeparator(c) : c == '/'; };
   size_t i = 0;
   while (i < path.size()) {
-    while (i < path.size() && isSeparator(path[i])) ++i;
+    while (i < path.size() && separates(path[i])) ++i;
     size_t j = i;
-    while (j < path.size() && !isSeparator(path[j])) ++j;
+    while (j < path.size() && !separates(path[j])) ++j;
     if (j > i) {
       std::string_view part = path.substr(i, j - i);
       if (part == "..") {
@@ -126,6 +130,17 @@ std::string normalizePath(std::string_view path, std::string_view currentDir, co
     result = std::move(candidate);
   }
   return result.empty() ? "/" : result;
+}
+
+std::optional<std::string> pathAsWritten(std::string_view path, std::string_view currentDir) {
+  if (path.find('\\') == std::string_view::npos) return std::nullopt;  // nothing normalising would change
+  std::vector<std::string> parts;
+  if (path.empty() || path.front() != '/') splitInto(currentDir, parts, false);
+  splitInto(path, parts, false);
+  std::string result;
+  for (const std::string& part : parts) result.append("/").append(part);
+  if (result.empty() || !exists(result)) return std::nullopt;
+  return result;
 }
 
 std::string resolveDataPath(std::string_view cp932Name, std::string_view baseDir, const DriveLookup& drives) {

@@ -9,6 +9,7 @@
 #pragma once
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,12 @@ DriveLookup profileDriveLookup(Profile& profile);
 // begins with two backslashes (a network path) is kept as it is.
 std::string normalizePath(std::string_view path, std::string_view currentDir,
                           const DriveLookup& drives = {});
+
+// The absolute form of `path` (UTF-8, or any bytes) when it names an
+// existing file as written, with "\\" taken as part of a name (a file name
+// holding a backslash, or a CP932 name whose second byte is 0x5C); nullopt
+// when it has no backslash or names nothing as written.
+std::optional<std::string> pathAsWritten(std::string_view path, std::string_view currentDir);
 
 // A file name written in print data or a setting (CP932), as a path to
 // open: converted to UTF-8, then normalised from `baseDir`.

@@ -99,7 +99,10 @@ void CTabulonDoc::setPath(std::string_view path) {
     folder_ = currentDirectory();
     return;
   }
-  path_ = normalizePath(path, currentDirectory(), profileDriveLookup(*env_.profile));
+  // The name given is taken as written first: a name on disk may hold a
+  // backslash (or a CP932 trail byte 0x5C) that normalising would split.
+  const std::string current = currentDirectory();
+  path_ = pathAsWritten(path, current).value_or(normalizePath(path, current, profileDriveLookup(*env_.profile)));
   folder_ = parentFolder(path_);
 }
 

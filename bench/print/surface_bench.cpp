@@ -9,6 +9,7 @@
 
 #include <cstdlib>
 
+#include "document/default_font.h"
 #include "render/qt/painter_surface.h"
 
 namespace {
@@ -17,7 +18,7 @@ using tabulon::render::FontSpec;
 
 FontSpec pica() {
   FontSpec f;
-  f.face = "\x82\x6c\x82\x72 \x96\xbe\x92\xa9";  // ＭＳ 明朝
+  f.face = std::string(tabulon::document::kDefaultFontName);
   f.height = 15;
   f.width = 8;
   return f;

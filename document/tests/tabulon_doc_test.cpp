@@ -383,5 +383,30 @@ TEST_F(DocumentTest, RelativeNamesAreFoundBesideTheData) {
   EXPECT_EQ(doc.resolveFile("INC.TXT"), (dir_ / "sub" / "INC.TXT").string());
 }
 
+TEST_F(DocumentTest, DataFileNamedWithABackslashByteIsFoundAsWritten) {
+  // Names on disk holding a literal backslash, or CP932 bytes whose second
+  // byte is 0x5C (表), are found as written, absolute or relative; a
+  // backslash still separates where no file has the name as written.
+  struct Case {
+    std::string onDisk;
+    std::string given;  // relative to the test folder, or absolute
+  };
+  const std::vector<Case> cases = {
+      {"a\\b.TXT", "a\\b.TXT"},
+      {"\x95\x5C.TXT", "\x95\x5C.TXT"},
+      {"sub/\x95\x5C\\x.TXT", (dir_ / "sub/\x95\x5C\\x.TXT").string()},
+      {"dir/plain.TXT", "dir\\plain.txt"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.given);
+    const std::string path = write(c.onDisk, "text\n");
+    fs::current_path(dir_);
+    CTabulonDoc doc(env_);
+    ASSERT_TRUE(doc.open(c.given)) << doc.error();
+    EXPECT_EQ(doc.path(), path);
+    EXPECT_EQ(doc.page(1).copyLines().front(), "text");
+  }
+}
+
 }  // namespace
 }  // namespace tabulon::document
