@@ -2,6 +2,7 @@
 
 #include "app/startup_options.h"
 #include "app/tabulon_app.h"
+#include "app/translation.h"
 
 #ifndef TABULON_VERSION
 #define TABULON_VERSION "0"
@@ -13,6 +14,18 @@ namespace {
 
 constexpr size_t kTextColumn = 22;
 constexpr size_t kLineWidth = 79;
+
+// Columns a UTF-8 text takes on a terminal: a character of three or more
+// bytes (kana, kanji) takes two.
+size_t columns(std::string_view text) {
+  size_t n = 0;
+  for (size_t i = 0; i < text.size(); ++i) {
+    const auto b = static_cast<unsigned char>(text[i]);
+    if ((b & 0xC0) == 0x80) continue;
+    n += b >= 0xE0 ? 2 : 1;
+  }
+  return n;
+}
 
 // One entry: the option at two spaces, its text from kTextColumn, wrapped
 // at word boundaries.
@@ -29,7 +42,7 @@ void addEntry(std::string& out, const std::string& option, std::string_view text
     size_t end = text.find(' ', at);
     if (end == std::string_view::npos) end = text.size();
     const std::string_view word = text.substr(at, end - at);
-    if (!first && line.size() + 1 + word.size() > kLineWidth) {
+    if (!first && columns(line) + 1 + columns(word) > kLineWidth) {
       out += line + "\n";
       line.assign(kTextColumn, ' ');
       first = true;
@@ -45,7 +58,7 @@ void addEntry(std::string& out, const std::string& option, std::string_view text
 }  // namespace
 
 std::string helpText() {
-  std::string out =
+  std::string out = translate("tabulon",
       "Usage: tabulon [SWITCH...] [FILE]\n"
       "  or:  tabulon [SWITCH...] --dump-pages FILE\n"
       "Turns line-printer print data (Shift-JIS text with control sequences and\n"
@@ -56,28 +69,32 @@ std::string helpText() {
       "and names no existing file; its letters compare without regard to case. Only\n"
       "the first FILE counts; \"-\" reads the print data from standard input (with -p\n"
       "and --dump-pages). A FILE alone opens it in a window.\n"
-      "\n"
-      "Switches:\n";
-  for (const SwitchSpec& s : switchTable()) addEntry(out, "-" + std::string(s.name) + std::string(s.argument), s.help);
-  out += "\nOptions:\n";
+      "\n");
+  out += translate("tabulon", "Switches:") + "\n";
+  for (const SwitchSpec& s : switchTable())
+    addEntry(out, "-" + std::string(s.name) + std::string(s.argument), translate("tabulon", s.help.data()));
+  out += "\n" + translate("tabulon", "Options:") + "\n";
   for (const LongOptionSpec& o : longOptionTable()) {
     std::string option(o.name);
     if (!o.argument.empty()) option += " " + std::string(o.argument);
-    addEntry(out, option, o.help);
+    addEntry(out, option, translate("tabulon", o.help.data()));
   }
-  out += "\nExit status:\n";
-  addEntry(out, std::to_string(kExitOk), "success");
-  addEntry(out, std::to_string(kExitFailed), "the file could not be opened or read, or the print job failed");
-  addEntry(out, std::to_string(kExitUsage), "the command line could not be used");
-  addEntry(out, std::to_string(kExitNotAvailable), "the run mode needs windows and there is no display");
-  out += "\nEnvironment:\n";
+  out += "\n" + translate("tabulon", "Exit status:") + "\n";
+  addEntry(out, std::to_string(kExitOk), translate("tabulon", "success"));
+  addEntry(out, std::to_string(kExitFailed),
+           translate("tabulon", "the file could not be opened or read, or the print job failed"));
+  addEntry(out, std::to_string(kExitUsage), translate("tabulon", "the command line could not be used"));
+  addEntry(out, std::to_string(kExitNotAvailable),
+           translate("tabulon", "the run mode needs windows and there is no display"));
+  out += "\n" + translate("tabulon", "Environment:") + "\n";
   addEntry(out, "TABULON_PROFILE",
-           "the settings database; default ${XDG_CONFIG_HOME:-~/.config}/NORVEX/Tabulon/profile.db");
-  addEntry(out, "CUPS_SERVER", "the print server whose queues are the printers");
-  out += "\nExamples:\n";
-  addEntry(out, "tabulon -p -eOUT.pdf DATA.TXT", "print DATA.TXT with its form setting into OUT.pdf");
-  addEntry(out, "tabulon -p2,4 -cURIAGE DATA.TXT", "print pages 2 to 4 with the form setting URIAGE");
-  addEntry(out, "app | tabulon -p -", "print the data a program writes");
+           translate("tabulon", "the settings database; default ${XDG_CONFIG_HOME:-~/.config}/NORVEX/Tabulon/profile.db"));
+  addEntry(out, "CUPS_SERVER", translate("tabulon", "the print server whose queues are the printers"));
+  out += "\n" + translate("tabulon", "Examples:") + "\n";
+  addEntry(out, "tabulon -p -eOUT.pdf DATA.TXT", translate("tabulon", "print DATA.TXT with its form setting into OUT.pdf"));
+  addEntry(out, "tabulon -p2,4 -cURIAGE DATA.TXT",
+           translate("tabulon", "print pages 2 to 4 with the form setting URIAGE"));
+  addEntry(out, "app | tabulon -p -", translate("tabulon", "print the data a program writes"));
   return out;
 }
 

@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QLocale>
+#include <QTranslator>
 #include <cstdlib>
 #include <iostream>
 #include <string>
@@ -12,6 +14,7 @@
 #include "app/help_text.h"
 #include "app/startup_options.h"
 #include "app/tabulon_app.h"
+#include "app/translation.h"
 #include "app/window_mode.h"
 #include "document/profile.h"
 #include "platform/display_probe.h"
@@ -61,6 +64,14 @@ int main(int argc, char** argv) {
   char* qtArgv[] = {argv[0], nullptr};
   QApplication qt(qtArgc, qtArgv);
   tabulon::render::installQtImageDecoder();  // PNG and JPEG beside BMP
+  // The program's own messages in the user's language (Japanese under a
+  // Japanese locale); the catalogues are built into the program.
+  QTranslator translator;
+  if (translator.load(QLocale(), QStringLiteral("tabulon"), QStringLiteral("_"), QStringLiteral(":/i18n")))
+    QCoreApplication::installTranslator(&translator);
+  tabulon::app::setTranslator([](const char* context, const char* source) {
+    return QCoreApplication::translate(context, source).toStdString();
+  });
   // Help and version touch neither the settings nor the printers.
   if (peek.help || peek.version) {
     std::cout << (peek.help ? tabulon::app::helpText() : tabulon::app::versionText());
@@ -70,7 +81,7 @@ int main(int argc, char** argv) {
 
   tabulon::document::Profile& profile = tabulon::document::applicationProfile();
   if (!tabulon::document::applicationProfileError().empty()) {
-    std::cerr << "tabulon: the settings are kept in memory for this run: "
+    std::cerr << "tabulon: " << tabulon::app::translate("tabulon", "the settings are kept in memory for this run:") << " "
               << tabulon::document::applicationProfileError() << "\n";
   }
   tabulon::app::CTabulonApp app(profile, &tabulon::platform::systemPrinterCatalogue(), std::cout, std::cerr);

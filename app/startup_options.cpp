@@ -1,5 +1,7 @@
 #include "app/startup_options.h"
 
+#include "app/translation.h"
+
 #include <sys/stat.h>
 
 #include <array>
@@ -64,47 +66,47 @@ void setPrint(StartupOptions& o, std::string_view rest) {
 // In the order they are tested: a prefix switch would otherwise take an
 // exact one that begins with its letter.
 constexpr std::array kSwitches{
-    SwitchSpec{"v", false, "", "browse the pages full screen (browse mode)",
+    SwitchSpec{"v", false, "", QT_TRANSLATE_NOOP("tabulon", "browse the pages full screen (browse mode)"),
                [](StartupOptions& o, std::string_view) { o.runMode = RunMode::Browse; }},
     SwitchSpec{"p", true, "[RANGE]",
-               "print without showing a window: all pages, or RANGE as N, N,M, ,M or N, (to the last page)",
+               QT_TRANSLATE_NOOP("tabulon", "print without showing a window: all pages, or RANGE as N, N,M, ,M or N, (to the last page)"),
                setPrint},
-    SwitchSpec{"o", false, "", "choose a file from the list of files opened before",
+    SwitchSpec{"o", false, "", QT_TRANSLATE_NOOP("tabulon", "choose a file from the list of files opened before"),
                [](StartupOptions& o, std::string_view) { o.runMode = RunMode::List; }},
-    SwitchSpec{"f", false, "", "keep the main window above all other windows",
+    SwitchSpec{"f", false, "", QT_TRANSLATE_NOOP("tabulon", "keep the main window above all other windows"),
                [](StartupOptions& o, std::string_view) { o.topmost = true; }},
-    SwitchSpec{"t0", false, "", "run mode shows no bar",
+    SwitchSpec{"t0", false, "", QT_TRANSLATE_NOOP("tabulon", "run mode shows no bar"),
                [](StartupOptions& o, std::string_view) { o.barKind = 2; }},
-    SwitchSpec{"t1", false, "", "run mode shows the dialog bar",
+    SwitchSpec{"t1", false, "", QT_TRANSLATE_NOOP("tabulon", "run mode shows the dialog bar"),
                [](StartupOptions& o, std::string_view) { o.barKind = 0; }},
-    SwitchSpec{"t2", false, "", "run mode shows the toolbar",
+    SwitchSpec{"t2", false, "", QT_TRANSLATE_NOOP("tabulon", "run mode shows the toolbar"),
                [](StartupOptions& o, std::string_view) { o.barKind = 1; }},
     SwitchSpec{"@", true, "FILE",
-               "import the settings file FILE; its file name becomes the settings base unless -! is given",
+               QT_TRANSLATE_NOOP("tabulon", "import the settings file FILE; its file name becomes the settings base unless -! is given"),
                [](StartupOptions& o, std::string_view rest) {
                  o.importFlag = true;
                  o.importFile = std::string(rest);
                }},
-    SwitchSpec{"!", true, "BASE", "look for form settings under BASE instead of \"Config\"",
+    SwitchSpec{"!", true, "BASE", QT_TRANSLATE_NOOP("tabulon", "look for form settings under BASE instead of \"Config\""),
                [](StartupOptions& o, std::string_view rest) {
                  o.baseFlag = true;
                  o.baseName = std::string(rest);
                }},
-    SwitchSpec{"r", false, "", "turn rotated characters the other way on the screen",
+    SwitchSpec{"r", false, "", QT_TRANSLATE_NOOP("tabulon", "turn rotated characters the other way on the screen"),
                [](StartupOptions& o, std::string_view) { o.reverseRotation = true; }},
-    SwitchSpec{"c", true, "NAME", "format every file with the form setting NAME",
+    SwitchSpec{"c", true, "NAME", QT_TRANSLATE_NOOP("tabulon", "format every file with the form setting NAME"),
                [](StartupOptions& o, std::string_view rest) {
                  o.formFlag = true;
                  o.formName = std::string(rest);
                }},
     SwitchSpec{"e", true, "FILE",
-               "print into FILE instead of the printer: FILE.pdf a PDF, FILE.png one PNG per page "
-               "(FILE-N.png), any other name the printer's PDF job",
+               QT_TRANSLATE_NOOP("tabulon", "print into FILE instead of the printer: FILE.pdf a PDF, FILE.png one PNG per page "
+               "(FILE-N.png), any other name the printer's PDF job"),
                [](StartupOptions& o, std::string_view rest) {
                  o.outputFlag = true;
                  o.outputFile = std::string(rest);
                }},
-    SwitchSpec{"h", false, "", "do not show the printing progress",
+    SwitchSpec{"h", false, "", QT_TRANSLATE_NOOP("tabulon", "do not show the printing progress"),
                [](StartupOptions& o, std::string_view) { o.showPrintProgress = false; }},
 };
 
@@ -136,21 +138,21 @@ uint64_t parseSize(std::string_view text) {
 
 constexpr std::array kLongOptions{
     LongOptionSpec{"--dump-pages", "FILE",
-                   "print the pages of FILE as JSON on standard output (after -!, -c and -@)",
+                   QT_TRANSLATE_NOOP("tabulon", "print the pages of FILE as JSON on standard output (after -!, -c and -@)"),
                    [](StartupOptions& o, const std::string& value) -> std::string {
                      o.dumpPages = true;
                      o.dumpFile = value;
                      return {};
                    }},
-    LongOptionSpec{"--dpi", "N", "resolution of PNG output, 1 to 4800 (default 300)",
+    LongOptionSpec{"--dpi", "N", QT_TRANSLATE_NOOP("tabulon", "resolution of PNG output, 1 to 4800 (default 300)"),
                    [](StartupOptions& o, const std::string& value) -> std::string {
                      const int32_t dpi = leadingDigits(value);
-                     if (dpi <= 0 || dpi > 4800) return "--dpi needs a resolution from 1 to 4800";
+                     if (dpi <= 0 || dpi > 4800) return translate("tabulon", "--dpi needs a resolution from 1 to 4800");
                      o.dpi = dpi;
                      return {};
                    }},
     LongOptionSpec{"--jobs", "N",
-                   "draw at most N pages at once when printing (default: one per processor core)",
+                   QT_TRANSLATE_NOOP("tabulon", "draw at most N pages at once when printing (default: one per processor core)"),
                    [](StartupOptions& o, const std::string& value) -> std::string {
                      const int32_t jobs = leadingDigits(value);
                      if (jobs <= 0 || jobs > 1024) return "--jobs needs a number of threads from 1 to 1024";
@@ -158,25 +160,25 @@ constexpr std::array kLongOptions{
                      return {};
                    }},
     LongOptionSpec{"--max-input", "SIZE",
-                   "read at most SIZE bytes (K, M, G suffixes) of data from a pipe or standard input "
-                   "(default 2G); more is refused",
+                   QT_TRANSLATE_NOOP("tabulon", "read at most SIZE bytes (K, M, G suffixes) of data from a pipe or standard input "
+                   "(default 2G); more is refused"),
                    [](StartupOptions& o, const std::string& value) -> std::string {
                      const uint64_t size = parseSize(value);
-                     if (size == 0) return "--max-input needs a size in bytes, such as 65536, 512K or 2G";
+                     if (size == 0) return translate("tabulon", "--max-input needs a size in bytes, such as 65536, 512K or 2G");
                      o.maxInput = size;
                      return {};
                    }},
-    LongOptionSpec{"--verbose", "", "say on standard error which printer and paper a print used",
+    LongOptionSpec{"--verbose", "", QT_TRANSLATE_NOOP("tabulon", "say on standard error which printer and paper a print used"),
                    [](StartupOptions& o, const std::string&) -> std::string {
                      o.verbose = true;
                      return {};
                    }},
-    LongOptionSpec{"--help", "", "show this help and end",
+    LongOptionSpec{"--help", "", QT_TRANSLATE_NOOP("tabulon", "show this help and end"),
                    [](StartupOptions& o, const std::string&) -> std::string {
                      o.help = true;
                      return {};
                    }},
-    LongOptionSpec{"--version", "", "show the version and end",
+    LongOptionSpec{"--version", "", QT_TRANSLATE_NOOP("tabulon", "show the version and end"),
                    [](StartupOptions& o, const std::string&) -> std::string {
                      o.version = true;
                      return {};
@@ -198,11 +200,12 @@ bool takeLongOption(const std::vector<std::string>& args, size_t& i, StartupOpti
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        o.problems.push_back(std::string(spec.name) + " needs " + std::string(spec.argument));
+        o.problems.push_back(std::string(spec.name) + " " + translate("tabulon", "needs a value") + ": " +
+                             std::string(spec.argument));
         return true;
       }
     } else if (!exact) {
-      o.problems.push_back(std::string(spec.name) + " takes no value");
+      o.problems.push_back(std::string(spec.name) + " " + translate("tabulon", "takes no value"));
       return true;
     }
     if (std::string problem = spec.apply(o, value); !problem.empty()) o.problems.push_back(std::move(problem));

@@ -4,6 +4,7 @@
 
 #include "app/dump_pages.h"
 #include "app/print_mode.h"
+#include "app/translation.h"
 #include "document/path_normalizer.h"
 #include "document/profile.h"
 #include "document/settings_file.h"
@@ -61,7 +62,8 @@ void CTabulonApp::exitInstance() {
   // A profile that can only be read was said to be so when it was opened.
   if (profile_.readOnly()) return;
   if (!profile_.writeInt(kSettingsSection, kPreviewToolBarEntry, runModeBarKind)) {
-    err_ << "tabulon: the settings could not be saved: " << profile_.lastError() << "\n";
+    err_ << "tabulon: " << translate("tabulon", "the settings could not be saved:") << " " << profile_.lastError()
+         << "\n";
   }
 }
 
@@ -146,7 +148,7 @@ int CTabulonApp::carryOut(const StartupOptions& options) {
       if (options.runMode == RunMode::Open || options.runMode == RunMode::Browse) {
         if (!openDocument(options.fileName)) return kExitFailed;
       }
-      err_ << "tabulon: the windows need a display (DISPLAY is not set)\n";
+      err_ << "tabulon: " << translate("tabulon", "the windows need a display (DISPLAY is not set)") << "\n";
       return kExitNotAvailable;
   }
   return kExitOk;

@@ -112,7 +112,9 @@ void PrintCommands::closePreview() {
   PrintPreview* preview = preview_;
   preview_ = nullptr;
   previewed_ = nullptr;
-  // The preview may still be inside its own command.
+  // The preview may still be inside its own command: it is deleted later,
+  // but lets go of its document now.
+  preview->release();
   frame_.takeCentralWidget();
   preview->hide();
   preview->deleteLater();

@@ -70,8 +70,12 @@ PrintPreview::PrintPreview(document::CTabulonDoc& doc, const platform::PageGeome
   showPages(PreviewPages::of(doc_.pageCount()));
 }
 
-PrintPreview::~PrintPreview() {
-  if (open_) doc_.setPreviewFlag(0);
+PrintPreview::~PrintPreview() { release(); }
+
+void PrintPreview::release() {
+  if (!open_) return;
+  open_ = false;
+  doc_.setPreviewFlag(0);
 }
 
 const PreviewPages& PrintPreview::pages() const { return area_->pages(); }
@@ -104,8 +108,7 @@ void PrintPreview::updateBars() {
 
 void PrintPreview::closePreview() {
   if (!open_) return;
-  open_ = false;
-  doc_.setPreviewFlag(0);
+  release();
   emit closed();
 }
 

@@ -40,6 +40,11 @@ class PrintPreview : public QWidget, public CommandTarget {
   bool onCommand(int id) override;
   bool onUpdateCommand(int id, CommandState& state) override;
 
+  // Clears the document's preview flag now, once; whoever takes the
+  // preview away calls it while the document surely exists (a deferred
+  // deletion may come after the document is gone).
+  void release();
+
   const PreviewPages& pages() const;
   PreviewDialogBar* dialogBar() const { return dialogBar_; }
   PreviewToolBar* toolBar() const { return toolBar_; }

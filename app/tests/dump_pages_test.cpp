@@ -291,6 +291,31 @@ TEST_F(DumpPages, HelpAndVersionNeedNoSettings) {
   EXPECT_FALSE(fs::exists(dir_ / "profile.db"));
 }
 
+// The program's own messages follow the locale; the switches stay as they are.
+TEST_F(DumpPages, MessagesInTheUsersLanguage) {
+  struct Case {
+    const char* locale;
+    const char* usage;
+    const char* problem;
+  };
+  const Case cases[] = {
+      {"ja_JP.UTF-8", "使い方: tabulon", "--dpi には 1 ～ 4800 の解像度が必要です"},
+      {"C.UTF-8", "Usage: tabulon", "--dpi needs a resolution from 1 to 4800"},
+      {"de_DE.UTF-8", "Usage: tabulon", "--dpi needs a resolution from 1 to 4800"},
+  };
+  for (const Case& c : cases) {
+    environment_ = std::string("env -u LANGUAGE -u LC_MESSAGES LC_ALL=") + c.locale + " LANG=" + c.locale + " ";
+    ProgramRun r = run({"--help"});
+    EXPECT_EQ(r.status, 0) << c.locale;
+    EXPECT_EQ(r.out.rfind(c.usage, 0), 0u) << c.locale << "\n" << r.out;
+    for (const char* option : {"\n  -p[RANGE] ", "\n  --dump-pages FILE ", "\n  --max-input SIZE "})
+      EXPECT_NE(r.out.find(option), std::string::npos) << c.locale << option;
+    r = run({"--dpi", "0", "x.txt"});
+    EXPECT_EQ(r.status, 2) << c.locale;
+    EXPECT_NE(r.err.find(c.problem), std::string::npos) << c.locale << r.err;
+  }
+}
+
 TEST_F(DumpPages, ModesWithoutWindowSaySo) {
   write("x.txt", "a\n");
   ProgramRun r = run({"x.txt"});
