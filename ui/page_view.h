@@ -45,7 +45,8 @@ class PageView : public QAbstractScrollArea, public document::DocumentObserver {
   // click inside the view picks the point or a right click gives up.
   void startCoordinatePick();
   bool crosshairActive() const { return crosshair_; }
-  // The crosshair's position in viewport pixels; (-1, -1) when none is drawn.
+  // The pointer's last position in viewport pixels while the crosshair
+  // follows it; (-1, -1) when none is drawn.
   QPoint crosshairPosition() const { return crosshairPos_; }
   // What a click at viewport position `pos` picks in the ruler units.
   PickedPoint pointAt(QPoint pos) const;

@@ -386,6 +386,43 @@ TEST_F(ChildFrameTest, RightClickAndClicksOutsideTheView) {
   EXPECT_EQ(dialogs, 0);
 }
 
+TEST_F(ChildFrameTest, CrosshairInvertsInCyanEachLineWhoseCoordinateIsInsideTheView) {
+  auto doc = pages(1);
+  ChildFrame& frame = showWindow(doc);
+  PageView& view = frame.view();
+  const QImage plain = view.viewport()->grab().toImage();
+  frame.onCommand(kCmdCoordinateMode);
+  struct Case {
+    QPoint pointer;
+    bool vertical, horizontal;  // the line at x = 30, the line at y = 40
+  };
+  // The pointer is grabbed, so moves beside the view arrive too.
+  const Case cases[] = {
+      {{30, 40}, true, true},
+      {{-5, 40}, false, true},
+      {{30, -5}, true, false},
+      {{-5, -5}, false, false},
+  };
+  const auto inverted = [&](const QImage& shot, int x, int y) {
+    const QRgb was = plain.pixel(x, y);
+    return shot.pixel(x, y) == qRgb(qRed(was), 255 - qGreen(was), 255 - qBlue(was));
+  };
+  for (const Case& c : cases) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(c.pointer), view.viewport()->mapToGlobal(QPointF(c.pointer)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    const QImage shot = view.viewport()->grab().toImage();
+    const int bottom = shot.height() - 1, right = shot.width() - 1;
+    EXPECT_EQ(inverted(shot, 30, 0), c.vertical) << c.pointer.x() << "," << c.pointer.y();
+    EXPECT_EQ(inverted(shot, 30, bottom), c.vertical) << c.pointer.x() << "," << c.pointer.y();
+    EXPECT_EQ(inverted(shot, 0, 40), c.horizontal) << c.pointer.x() << "," << c.pointer.y();
+    EXPECT_EQ(inverted(shot, right, 40), c.horizontal) << c.pointer.x() << "," << c.pointer.y();
+    EXPECT_FALSE(inverted(shot, 31, 41));
+  }
+  click(view.viewport(), QPoint(30, 40), Qt::RightButton);
+  EXPECT_EQ(view.viewport()->grab().toImage(), plain);
+}
+
 TEST_F(ChildFrameTest, MaximiseCommandsKeepWithinThePageAndTheClientArea) {
   auto doc = pages(1);
   ChildFrame& frame = showWindow(doc, {3000, 300});
