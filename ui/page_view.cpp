@@ -41,6 +41,10 @@ int PageView::unitsToPixels(long long units) const {
   return static_cast<int>(std::lround(static_cast<double>(units) * pixelsPerInch() / 100.0));
 }
 
+int PageView::pagePixelOf(long long units) const {
+  return static_cast<int>(std::floor(static_cast<double>(units) * (pixelsPerInch() / 100.0)));
+}
+
 QSize PageView::pageSizePixels() const {
   const document::PageSize page = doc_->pageSize();
   const long long zoom = doc_->zoom();

@@ -28,6 +28,9 @@ class PageView : public QAbstractScrollArea, public document::DocumentObserver {
   double pixelsPerInch() const;
   // Pixels of `units` hundredths of an inch at the screen's resolution.
   int unitsToPixels(long long units) const;
+  // The pixel, counted from the page origin, in which the page shows what
+  // lies `units` from its origin (as the drawing surface maps it).
+  int pagePixelOf(long long units) const;
   // The page (its printable area) at the current zoom, in pixels.
   QSize pageSizePixels() const;
   QPoint scrollPosition() const;
