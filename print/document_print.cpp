@@ -3,6 +3,9 @@
 #include <QFileInfo>
 #include <QString>
 
+#include <set>
+
+#include "document/command_record.h"
 #include "document/printer_resolution.h"
 #include "print/output_clash.h"
 #include "print/page_range.h"
@@ -28,6 +31,21 @@ OutputKind outputKindFor(bool toFile, const std::string& outputFile) {
 }
 
 namespace {
+
+// The bitmap files the pages draw (BMPFILE records as the data wrote
+// them), which printing reads while the output is being written.
+std::vector<std::string> bitmapFilesOf(const document::CTabulonDoc& doc) {
+  std::set<std::string> files;
+  for (const document::Page& page : doc.pages()) {
+    for (std::string_view line : page) {
+      if (!document::isCommandRecord(line)) continue;
+      const document::CommandRecordView record = document::parseCommandRecord(line);
+      if (record.command == document::kCommandBmpFile && !record.args[0].empty())
+        files.insert(doc.resolveFile(record.args[0]));
+    }
+  }
+  return {files.begin(), files.end()};
+}
 
 // The files an output to a file writes: the file, or one PNG per page.
 std::vector<std::string> filesWritten(OutputKind kind, const DirectPrintOptions& options, int pageCount) {
@@ -114,6 +132,8 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
   if (fileKind != OutputKind::Printer) {
     std::vector<std::string> inputs = doc.filesRead();
     inputs.insert(inputs.end(), options.otherInputs.begin(), options.otherInputs.end());
+    const std::vector<std::string> bitmaps = bitmapFilesOf(doc);
+    inputs.insert(inputs.end(), bitmaps.begin(), bitmaps.end());
     if (const auto clash = outputThatIsAnInput(filesWritten(fileKind, options, doc.pageCount()), inputs)) {
       PrintResult refused;
       refused.status = Status::failure("the output " + *clash + " is one of its inputs; nothing was printed");

@@ -1,6 +1,6 @@
-// The saved bar layout: a byte block in the profile ("Window" / "ToolBar")
-// holding the status bar's visibility and the toolbars' positions,
-// docking and visibility as the window reports them.
+// The saved bar layout: a byte block in the profile section
+// "Window\ToolBar" holding the status bar's visibility and the toolbars'
+// positions, docking and visibility as the window reports them.
 #pragma once
 
 #include <QByteArray>
@@ -12,8 +12,8 @@ class Profile;
 
 namespace tabulon::ui {
 
-inline constexpr const char* kBarLayoutSection = "Window";
-inline constexpr const char* kBarLayoutEntry = "ToolBar";
+inline constexpr const char* kBarLayoutSection = "Window\\ToolBar";
+inline constexpr const char* kBarLayoutEntry = "Layout";
 
 struct BarLayout {
   bool statusBarVisible = true;

@@ -99,11 +99,21 @@ void ruler(QPainter& p, bool horizontal, const QString& label) {
   }
   if (!label.isEmpty()) {
     QFont font;
-    font.setPixelSize(horizontal ? 8 : 9);
+    font.setPixelSize(horizontal ? 8 : (label.size() == 1 ? 9 : 7));
     font.setBold(true);
     p.setFont(font);
     p.setPen(kBlue);
-    p.drawText(horizontal ? QRectF(0, 0, 16, 9) : QRectF(6, 0, 10, 16), Qt::AlignCenter, label);
+    if (horizontal || label.size() == 1) {
+      p.drawText(horizontal ? QRectF(0, 0, 16, 9) : QRectF(6, 0, 10, 16), Qt::AlignCenter, label);
+    } else {
+      // Beside a vertical ruler a unit is written top to bottom, one
+      // letter under the other, so that it fits in full.
+      const double rowHeight = 15.0 / static_cast<double>(label.size());
+      for (qsizetype i = 0; i < label.size(); ++i) {
+        p.drawText(QRectF(6, 0.5 + rowHeight * static_cast<double>(i), 10, rowHeight), Qt::AlignCenter,
+                   label.mid(i, 1));
+      }
+    }
   }
 }
 
@@ -297,10 +307,10 @@ bool drawPicture(QPainter& p, int id) {
       ruler(p, false, QStringLiteral("A"));
       return true;
     case kCmdVertRulerInches:
-      ruler(p, false, QStringLiteral("i"));
+      ruler(p, false, QStringLiteral("in"));
       return true;
     case kCmdVertRulerMillimetres:
-      ruler(p, false, QStringLiteral("m"));
+      ruler(p, false, QStringLiteral("mm"));
       return true;
     default:
       return false;

@@ -4,11 +4,15 @@
 #include <QDesktopServices>
 #include <QFileInfo>
 #include <QMessageBox>
+#include <QGridLayout>
+#include <QSpacerItem>
 #include <QUrl>
 
 #include "document/profile.h"
 #include "platform/process.h"
 #include "platform/qt/message_box.h"
+#include "ui/command_icons.h"
+#include "ui/command_ids.h"
 
 namespace tabulon::ui {
 
@@ -52,9 +56,20 @@ void startCompanionProgram() {
 
 void showAboutBox(QWidget* parent) {
   const QString version = QCoreApplication::applicationVersion();
-  QMessageBox::about(parent, QStringLiteral("バージョン情報"),
-                     QStringLiteral("<b>Tabulon</b> バージョン %1<br><br>帳票印刷プログラム")
-                         .arg(version.isEmpty() ? QStringLiteral("1.0") : version));
+  QMessageBox box(parent);
+  box.setWindowTitle(QStringLiteral("バージョン情報"));
+  box.setIconPixmap(commandIcon(kCmdFilePrintPreview).pixmap(48, 48));
+  box.setText(QStringLiteral("<b>Tabulon</b> バージョン %1<br><br>帳票印刷プログラム")
+                  .arg(version.isEmpty() ? QStringLiteral("1.0") : version));
+  box.setStandardButtons(QMessageBox::Ok);
+  // A box only as wide as its two short lines cuts its own title: room for
+  // the title and the window buttons keeps it whole.
+  if (auto* grid = qobject_cast<QGridLayout*>(box.layout())) {
+    const int room = box.fontMetrics().horizontalAdvance(box.windowTitle()) + 160;
+    grid->addItem(new QSpacerItem(room, 0, QSizePolicy::Minimum, QSizePolicy::Expanding), grid->rowCount(), 0, 1,
+                  grid->columnCount());
+  }
+  box.exec();
 }
 
 }  // namespace tabulon::ui

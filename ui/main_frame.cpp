@@ -406,7 +406,7 @@ bool MainFrame::restoreBarLayout() {
   const std::optional<BarLayout> layout = readBarLayout(profile_);
   if (!layout || !restoreState(layout->barState)) {
     if (saved) {
-      std::cerr << "tabulon: the saved bar layout (" << kBarLayoutSection << "\\" << kBarLayoutEntry
+      std::cerr << "tabulon: the saved bar layout (" << kBarLayoutSection << " / " << kBarLayoutEntry
                 << ") cannot be used; the bars take their usual places\n";
     }
     return false;

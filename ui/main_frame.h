@@ -87,7 +87,7 @@ class MainFrame : public QMainWindow, public CommandTarget, public document::Pro
   // Bars, by the command that shows them (59392, 32852, 32853, 32854).
   QToolBar* bar(int command) const;
   ProgressPane* progressPane() const { return progressPane_; }
-  // Bar layout in the profile ("Window" / "ToolBar"). restore gives false
+  // Bar layout in the profile (section "Window\ToolBar"). restore gives false
   // (and keeps the default layout) when the entry is missing or unusable.
   bool restoreBarLayout();
   void saveBarLayout();

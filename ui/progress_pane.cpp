@@ -16,7 +16,7 @@ ProgressWindow::ProgressWindow(QWidget* parent) : QWidget(parent) {
 void ProgressWindow::setPercent(int percent) {
   percent = std::clamp(percent, 0, 100);
   if (percent == last_) return;
-  last_ = percent;
+  shown_ = percent;
   drawn_ = true;
   // From now on the window covers its whole area itself.
   setAttribute(Qt::WA_OpaquePaintEvent);
@@ -28,8 +28,8 @@ void ProgressWindow::paintEvent(QPaintEvent*) {
   QPainter p(this);
   p.setFont(font_);
   const QRect all = rect();
-  const int split = all.left() + all.width() * last_ / 100;
-  const QString text = QString::asprintf("%3d%%", last_);
+  const int split = all.left() + all.width() * shown_ / 100;
+  const QString text = QString::asprintf("%3d%%", shown_);
   const QRect done(all.left(), all.top(), split - all.left(), all.height());
   const QRect rest(split, all.top(), all.right() + 1 - split, all.height());
   // Each part is filled and gets the whole text, clipped to that part.

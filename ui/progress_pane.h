@@ -16,10 +16,12 @@ class ProgressWindow : public QWidget {
   Q_OBJECT
  public:
   explicit ProgressWindow(QWidget* parent);
-  // Draws `percent` (0 to 100) now; a value equal to the last one (0 right
-  // after the window was made) draws nothing.
+  // Draws `percent` (0 to 100) now. The last percentage is the 0 the
+  // window starts with and is never moved, so only 0 is skipped: a
+  // repeated value is drawn again, and 0 never replaces what is shown.
   void setPercent(int percent);
-  int lastPercent() const { return last_; }
+  // The percentage on show; 0 while nothing has been drawn.
+  int shownPercent() const { return shown_; }
 
  protected:
   void paintEvent(QPaintEvent* event) override;
@@ -27,6 +29,7 @@ class ProgressWindow : public QWidget {
  private:
   QFont font_;
   int last_ = 0;
+  int shown_ = 0;
   bool drawn_ = false;
 };
 

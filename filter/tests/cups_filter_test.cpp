@@ -58,6 +58,8 @@ class CupsFilter : public ::testing::Test {
     ::chmod(profileDir.c_str(), 0777);
     profile_ = profileDir + "/profile.db";
     cups_.addFilesDirective("SetEnv TABULON_PROFILE " + profile_);
+    // A sanitizer build's filter answers to the same options as the tests.
+    cups_.addFilesDirective("PassEnv ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS");
     if (const std::string why = cups_.startWithPdfQueue(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
 
     // The settings are imported as the administrator would seed them.

@@ -158,7 +158,8 @@ TEST_F(EndToEnd, OutputThatIsOneOfItsInputsIsRefused) {
   writeFile(dir_.file("FORMS.ini"), "[DATA.TXT]\r\nFormName=\r\nHeaderFile=HEAD.TXT\r\nFooterFile=FOOT.TXT\r\nLines=3\r\n"
                                     "OpCode=$\r\n\r\n");
   const std::vector<std::pair<std::string, std::string>> inputs = {
-      {"DATA.TXT", "1\r\n$INCLUDE=INC.TXT\r\n2\r\n"}, {"HEAD.TXT", "HEAD\r\n"},
+      {"DATA.TXT", "1\r\n$INCLUDE=INC.TXT\r\n$BMPFILE=LOGO.BMP,0,0,10,10\r\n2\r\n"}, {"HEAD.TXT", "HEAD\r\n"},
+      {"LOGO.BMP", "not really a bitmap"},
       {"FOOT.TXT", "FOOT\r\n"}, {"INC.TXT", "INC\r\n"}};
   for (const auto& [name, bytes] : inputs) writeFile(dir_.file(name), bytes);
   const auto print = [&](const std::string& output) {
@@ -171,7 +172,7 @@ TEST_F(EndToEnd, OutputThatIsOneOfItsInputsIsRefused) {
   ASSERT_EQ(::symlink(dir_.file("DATA.TXT").c_str(), dir_.file("link.pdf").c_str()), 0);
   ASSERT_EQ(::link(dir_.file("HEAD.TXT").c_str(), dir_.file("hard-1.png").c_str()), 0);
 
-  const std::vector<std::string> outputs = {"DATA.TXT", "HEAD.TXT", "FOOT.TXT", "INC.TXT", "FORMS.ini",
+  const std::vector<std::string> outputs = {"DATA.TXT", "HEAD.TXT", "FOOT.TXT", "INC.TXT", "LOGO.BMP", "FORMS.ini",
                                             "profile.db", "profile.db-wal", "link.pdf", "hard.png"};
   for (const std::string& output : outputs) {
     const ProgramRun run = print(dir_.file(output));

@@ -472,10 +472,12 @@ void PdfSurface::textOut(int x, int y, std::string_view text) {
   }
 
   // A character drawn by itself continues the run of the characters
-  // before it on the same line; a longer text is a run of its own.
+  // before it when it stands further right on the same line (a new line
+  // starts left of where the last one ended, or lower by more than a
+  // cell); a longer text is a run of its own.
   const double cell = f.cellHeight() / ppu;
   const bool single = chars.size() == 1;
-  const bool continues = single && d.span.open && d.span.escapement == fontSpec_.escapement && x >= d.span.lastX &&
+  const bool continues = single && d.span.open && d.span.escapement == fontSpec_.escapement && x > d.span.lastX &&
                          std::abs(y - d.span.lastY) < std::max(cell, d.span.cell);
   if (!continues) closeSpan();
   if (!d.span.open) {

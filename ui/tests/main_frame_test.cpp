@@ -162,6 +162,9 @@ TEST_P(BarLayoutRestart, KeptUnlessBrowsing) {
     EXPECT_TRUE(frame->sendCommand(kCmdViewStatusBar));
     frame->close();
   }
+  // The layout lives in its own section; a browse run writes none.
+  EXPECT_EQ(fixture.profile().entryNames("Window\\ToolBar").empty(), GetParam().browse);
+  EXPECT_FALSE(fixture.profile().hasEntry("Window", "ToolBar"));
   auto next = fixture.makeFrame();
   EXPECT_EQ(next->restoreBarLayout(), !GetParam().browse);
   next->show();
@@ -199,23 +202,27 @@ TEST(BarLayout, GarbageInTheProfileGivesTheUsualLayout) {
   }
 }
 
-// The pane's window after begin and one set, as pixels.
-QImage progressAfter(int percent) {
+// The pane's window after begin and the given sets, as pixels.
+QImage progressAfter(std::initializer_list<int> percents) {
   ProgressPane pane;
   pane.resize(ProgressPane::kWidth, 20);
   pane.show();
   pane.begin();
-  pane.setPercent(percent);
+  for (const int percent : percents) pane.setPercent(percent);
   return pane.progressWindow()->grab().toImage();
 }
 
-int darkPixelsInColumn(const QImage& image, int x) {
-  int dark = 0;
-  for (int y = 0; y < image.height(); ++y) dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
-  return dark;
+// The first white column of the top row (the split), -1 for a window that
+// was never drawn into.
+int splitColumn(const QImage& image, const QImage& untouched) {
+  if (image == untouched) return -1;
+  for (int x = 0; x < image.width(); ++x) {
+    if (image.pixel(x, 0) == qRgb(255, 255, 255)) return x;
+  }
+  return image.width();
 }
 
-TEST(ProgressPane, PixelsAtZeroOneHalfAndFull) {
+TEST(ProgressPane, WindowSitsInsideThePaneAndGoesAtEnd) {
   ProgressPane pane;
   pane.resize(ProgressPane::kWidth, 20);
   pane.show();
@@ -224,30 +231,34 @@ TEST(ProgressPane, PixelsAtZeroOneHalfAndFull) {
   ASSERT_NE(window, nullptr);
   EXPECT_EQ(window->geometry(), QRect(1, 1, 98, 18));
   EXPECT_EQ(window->objectName(), QStringLiteral("Progress"));
-  const QImage untouched = window->grab().toImage();
-  pane.setPercent(0);
-  EXPECT_EQ(window->grab().toImage(), untouched) << "0 right after begin drew something";
-
-  // 1 %: 98 * 1 / 100 = 0 columns of black; white with black text.
-  const QImage one = progressAfter(1);
-  EXPECT_EQ(one.pixel(0, 0), qRgb(255, 255, 255));
-  EXPECT_EQ(one.pixel(0, one.height() - 1), qRgb(255, 255, 255));
-  int inked = 0;
-  for (int x = 0; x < one.width(); ++x) inked += darkPixelsInColumn(one, x);
-  EXPECT_GT(inked, 0) << "no text";
-  EXPECT_LT(inked, one.width() * one.height() / 4);
-
-  // 50 %: black up to column 49, white from 49 on, text in both colours.
-  const QImage half = progressAfter(50);
-  EXPECT_EQ(half.pixel(0, 0), qRgb(0, 0, 0));
-  EXPECT_EQ(half.pixel(48, 0), qRgb(0, 0, 0));
-  EXPECT_EQ(half.pixel(49, 0), qRgb(255, 255, 255));
-  EXPECT_EQ(half.pixel(97, half.height() - 1), qRgb(255, 255, 255));
-
-  const QImage full = progressAfter(100);
-  EXPECT_EQ(full.pixel(97, 0), qRgb(0, 0, 0));
   pane.end();
   EXPECT_EQ(pane.progressWindow(), nullptr);
+}
+
+TEST(ProgressPane, SplitAfterSets) {
+  // The window is 98 pixels wide: the split is 98 * percentage / 100. The
+  // last percentage stays at the 0 of begin, so only 0 is skipped.
+  const struct {
+    std::initializer_list<int> sets;
+    int split;  // -1: nothing drawn
+  } cases[] = {
+      {{0}, -1}, {{1}, 0}, {{50}, 49}, {{100}, 98}, {{50, 20}, 19}, {{50, 0}, 49}, {{0, 0, 30}, 29},
+  };
+  const QImage untouched = progressAfter({});
+  for (const auto& c : cases) {
+    const QImage image = progressAfter(c.sets);
+    EXPECT_EQ(splitColumn(image, untouched), c.split) << "after " << c.sets.size() << " sets ending in "
+                                                      << *(c.sets.end() - 1);
+  }
+  // 1 %: all white, with the text "  1%" in black.
+  const QImage one = progressAfter({1});
+  EXPECT_EQ(one.pixel(0, one.height() - 1), qRgb(255, 255, 255));
+  int inked = 0;
+  for (int x = 0; x < one.width(); ++x) {
+    for (int y = 0; y < one.height(); ++y) inked += qGray(one.pixel(x, y)) < 128 ? 1 : 0;
+  }
+  EXPECT_GT(inked, 0) << "no text";
+  EXPECT_LT(inked, one.width() * one.height() / 4);
 }
 
 TEST(ProgressPane, ReadingShowsTheCaptionAndEndsClean) {
@@ -258,7 +269,7 @@ TEST(ProgressPane, ReadingShowsTheCaptionAndEndsClean) {
   EXPECT_EQ(frame->statusBar()->currentMessage(), QStringLiteral("ファイルを読み込んでいます..."));
   ASSERT_NE(frame->progressPane()->progressWindow(), nullptr);
   frame->setProgress(37);
-  EXPECT_EQ(frame->progressPane()->progressWindow()->lastPercent(), 37);
+  EXPECT_EQ(frame->progressPane()->progressWindow()->shownPercent(), 37);
   frame->endProgress();
   EXPECT_EQ(frame->statusBar()->currentMessage(), QString());
   EXPECT_EQ(frame->progressPane()->progressWindow(), nullptr);

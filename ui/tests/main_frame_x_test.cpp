@@ -141,7 +141,7 @@ TEST_F(ProgramOnDisplay, OpenReloadCloseExit) {
 
   auto p = profile();
   EXPECT_EQ(p->readString("Files", "File00"), data);
-  EXPECT_TRUE(p->hasEntry("Window", "ToolBar"));
+  EXPECT_FALSE(p->entryNames("Window\\ToolBar").empty());
   EXPECT_TRUE(p->hasEntry("Settings", "PreviewToolBar"));
 }
 
