@@ -3,6 +3,7 @@
 #include <langinfo.h>
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
@@ -77,8 +78,8 @@ std::optional<SystemPaper> paperOfMediaName(std::string_view name) {
   if (end == lengthText || *end != '\0' || width <= 0 || length <= 0 || width > 5000 || length > 5000)
     return std::nullopt;
   const double scale = unit == "mm" ? 100.0 : 2540.0;
-  return SystemPaper{std::string(name), static_cast<std::int32_t>(width * scale + 0.5),
-                     static_cast<std::int32_t>(length * scale + 0.5)};
+  return SystemPaper{std::string(name), static_cast<std::int32_t>(std::lround(width * scale)),
+                     static_cast<std::int32_t>(std::lround(length * scale))};
 }
 
 SystemPaper paperOfSize(std::int32_t width, std::int32_t length) {

@@ -15,6 +15,7 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QUrl>
+#include <algorithm>
 #include <iostream>
 
 #include "document/path_normalizer.h"
@@ -67,6 +68,28 @@ class DocumentSubWindow : public QMdiSubWindow {
  private:
   std::function<void(QMdiSubWindow*)> gone_;
 };
+
+// Lines the minimized document windows up along the bottom of the area,
+// left to right, a new row above when one is full; the other windows stay
+// where they are.
+void arrangeIcons(QMdiArea& area) {
+  const QRect room = area.viewport()->rect();
+  int x = room.left();
+  int bottom = room.bottom() + 1;
+  int rowHeight = 0;
+  for (QMdiSubWindow* window : area.subWindowList()) {
+    if (!window->isMinimized()) continue;
+    const QSize size = window->size();
+    if (x > room.left() && x + size.width() > room.right() + 1) {
+      x = room.left();
+      bottom -= rowHeight;
+      rowHeight = 0;
+    }
+    window->move(x, bottom - size.height());
+    x += size.width();
+    rowHeight = std::max(rowHeight, size.height());
+  }
+}
 
 }  // namespace
 
@@ -282,7 +305,7 @@ bool MainFrame::onCommand(int id) {
     case kCmdViewStatusBar: statusBar()->setVisible(statusBar()->isHidden()); return true;
     case kCmdWindowCascade: mdi_->cascadeSubWindows(); return true;
     case kCmdWindowTileHorz: mdi_->tileSubWindows(); return true;
-    case kCmdWindowArrange: mdi_->tileSubWindows(); return true;
+    case kCmdWindowArrange: arrangeIcons(*mdi_); return true;
     default: return false;
   }
 }

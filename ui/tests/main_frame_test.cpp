@@ -334,6 +334,24 @@ TEST(MainFrameDocuments, TitleNamesTheFormAndAMissingPrinter) {
   EXPECT_EQ(frame->windowTitle(), QStringLiteral("Tabulon - ") + title) << "the note was added twice";
 }
 
+TEST(MainFrameDocuments, ArrangeIconsMovesOnlyMinimizedWindows) {
+  FrameFixture fixture;
+  auto frame = fixture.makeFrame();
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  ASSERT_NE(frame->openDocument(fixture.write("N.TXT", "n\n")), nullptr);
+  QMdiSubWindow* normal = frame->mdiArea()->activeSubWindow();
+  ASSERT_NE(frame->openDocument(fixture.write("M.TXT", "m\n")), nullptr);
+  QMdiSubWindow* minimized = frame->mdiArea()->activeSubWindow();
+  normal->setGeometry(40, 30, 300, 200);
+  minimized->showMinimized();
+  minimized->move(200, 10);
+  EXPECT_TRUE(frame->sendCommand(kCmdWindowArrange));
+  EXPECT_EQ(normal->geometry(), QRect(40, 30, 300, 200));
+  EXPECT_TRUE(minimized->isMinimized());
+  EXPECT_EQ(minimized->geometry().bottomLeft(), QPoint(0, frame->mdiArea()->viewport()->height() - 1));
+}
+
 TEST(MainFrameDocuments, DroppedFilesOpen) {
   FrameFixture fixture;
   auto frame = fixture.makeFrame();
