@@ -75,6 +75,19 @@ FilterJob filterJobOf(const std::map<std::string, std::string, std::less<>>& opt
   return job;
 }
 
+std::string dataFileName(std::string_view title) {
+  const size_t cut = title.find_last_of("/\\");
+  std::string name(cut == std::string_view::npos ? title : title.substr(cut + 1));
+  if (name.empty() || name == "." || name == "..") return "DATA.TXT";
+  constexpr size_t kMaxName = 200;  // bytes; file systems allow 255
+  if (name.size() > kMaxName) {
+    const size_t dot = name.rfind('.');
+    const bool shortExtension = dot != std::string::npos && name.size() - dot <= 10;
+    name = "DATA" + (shortExtension ? name.substr(dot) : std::string(".TXT"));
+  }
+  return name;
+}
+
 std::string ppdDefaultPageSize(std::string_view ppd) {
   static constexpr std::string_view key = "*DefaultPageSize:";
   size_t at = 0;

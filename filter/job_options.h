@@ -22,6 +22,13 @@ struct FilterJob {
 };
 FilterJob filterJobOf(const std::map<std::string, std::string, std::less<>>& options);
 
+// The data file's name in the spool folder: the file name part of the
+// job's title, so that the form setting named after the file is found as
+// when the program opens that file (and .csv/.icv keep their meaning).
+// DATA.TXT when the title names no file; a name too long for a file
+// system keeps only its extension.
+std::string dataFileName(std::string_view title);
+
 // The "*DefaultPageSize" of a PPD's text; empty when it has none.
 std::string ppdDefaultPageSize(std::string_view ppd);
 

@@ -46,15 +46,6 @@ void report(const char* level, const std::string& text) {
     if (!line.empty()) std::fprintf(stderr, "%s: %s\n", level, line.c_str());
 }
 
-// The data file's name in the spool folder: the file name part of the
-// job's title, so the form setting named after the file is found as when
-// the program opens that file; DATA.TXT when the title names none.
-std::string dataFileName(const std::string& title) {
-  std::string name = title.substr(title.find_last_of("/\\") == std::string::npos ? 0 : title.find_last_of("/\\") + 1);
-  if (name.empty() || name == "." || name == "..") name = "DATA.TXT";
-  return name;
-}
-
 // Copies the job's data into `to`; false (with a message) when it cannot
 // be read or exceeds the limit.
 bool copyInput(int in, const fs::path& to, std::string& sample, std::string& error) {
@@ -138,7 +129,7 @@ int run(int argc, char** argv) {
     report("ERROR", std::string("cannot make a spool folder: ") + std::strerror(errno));
     return 1;
   }
-  const fs::path data = spool.path() / dataFileName(argv[3]);
+  const fs::path data = spool.path() / tabulon::filter::dataFileName(argv[3]);
   const int in = argc == 7 ? ::open(argv[6], O_RDONLY | O_CLOEXEC) : STDIN_FILENO;
   if (in < 0) {
     report("ERROR", std::string("cannot open ") + argv[6] + ": " + std::strerror(errno));

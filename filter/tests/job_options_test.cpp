@@ -26,6 +26,24 @@ TEST(JobOptions, NamesValuesAndQuotes) {
   EXPECT_EQ(filterJobOf(parseJobOptions("PageSize=Letter")).paper->media, "na_letter_8.5x11in");
 }
 
+TEST(JobOptions, DataFileNameFromTheTitle) {
+  struct Case {
+    std::string title;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"URIAGE.TXT", "URIAGE.TXT"},
+      {"C:\\data\\MEIBO.CSV", "MEIBO.CSV"},
+      {"../../etc/passwd", "passwd"},
+      {"", "DATA.TXT"},
+      {"..", "DATA.TXT"},
+      {"dir/", "DATA.TXT"},
+      {std::string(300, 'x') + ".csv", "DATA.csv"},
+      {std::string(300, 'x'), "DATA.TXT"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(dataFileName(c.title), c.name) << c.title;
+}
+
 TEST(JobOptions, PpdDefaultPageSize) {
   EXPECT_EQ(ppdDefaultPageSize("*PPD-Adobe: \"4.3\"\n*OpenUI *PageSize: PickOne\n*DefaultPageSize: A4\n"), "A4");
   EXPECT_EQ(ppdDefaultPageSize("*DefaultPageSize:\tLetter.Fullbleed\r\n"), "Letter.Fullbleed");
