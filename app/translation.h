@@ -9,7 +9,8 @@
 #include <string>
 
 #ifndef QT_TRANSLATE_NOOP
-#define QT_TRANSLATE_NOOP(context, text) text
+// Spelled exactly as Qt spells it, so that a later Qt header redefines it harmlessly.
+#define QT_TRANSLATE_NOOP(scope, x) x
 #endif
 
 namespace tabulon::app {
