@@ -41,6 +41,10 @@ int PageView::unitsToPixels(long long units) const {
   return static_cast<int>(std::lround(static_cast<double>(units) * pixelsPerInch() / 100.0));
 }
 
+int PageView::pagePixelOf(long long units) const {
+  return static_cast<int>(std::floor(static_cast<double>(units) * (pixelsPerInch() / 100.0)));
+}
+
 QSize PageView::pageSizePixels() const {
   const document::PageSize page = doc_->pageSize();
   const long long zoom = doc_->zoom();
@@ -109,8 +113,9 @@ void PageView::paintContents(QPainter& painter, const QRect& area) {
     render::drawDocumentPage(surface, *doc_, doc_->currentPage(), options);
     if (grid && gridInFront_) drawGrid(surface, *doc_, zoom);
   }
-  if (crosshair_ && crosshairPos_.x() >= 0) {
-    // Inverted lines: drawn twice they leave the screen as it was.
+  if (crosshair_) {
+    // Inverted lines: drawn twice they leave the screen as it was. Each
+    // line is drawn while its own coordinate lies inside the view.
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing, false);
     painter.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
@@ -180,10 +185,9 @@ void PageView::startCoordinatePick() {
 }
 
 void PageView::updateCrosshairLines(QPoint pos) {
-  if (pos.x() < 0) return;
   const QRect client = viewport()->rect();
-  viewport()->update(QRect(pos.x(), client.top(), 1, client.height()));
-  viewport()->update(QRect(client.left(), pos.y(), client.width(), 1));
+  if (client.contains(pos.x(), client.top())) viewport()->update(QRect(pos.x(), client.top(), 1, client.height()));
+  if (client.contains(client.left(), pos.y())) viewport()->update(QRect(client.left(), pos.y(), client.width(), 1));
 }
 
 void PageView::moveCrosshair(QPoint pos) {
@@ -218,9 +222,9 @@ PickedPoint PageView::pointAt(QPoint pos) const {
 
 void PageView::mouseMoveEvent(QMouseEvent* event) {
   if (!crosshair_) return QAbstractScrollArea::mouseMoveEvent(event);
-  const QPoint pos = event->position().toPoint();
-  if (viewport()->rect().contains(pos)) moveCrosshair(pos);
-  else moveCrosshair({-1, -1});
+  // The pointer is grabbed, so it is reported beside the view too; the
+  // line whose coordinate still lies inside stays.
+  moveCrosshair(event->position().toPoint());
 }
 
 void PageView::mousePressEvent(QMouseEvent* event) {

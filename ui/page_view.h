@@ -28,6 +28,9 @@ class PageView : public QAbstractScrollArea, public document::DocumentObserver {
   double pixelsPerInch() const;
   // Pixels of `units` hundredths of an inch at the screen's resolution.
   int unitsToPixels(long long units) const;
+  // The pixel, counted from the page origin, in which the page shows what
+  // lies `units` from its origin (as the drawing surface maps it).
+  int pagePixelOf(long long units) const;
   // The page (its printable area) at the current zoom, in pixels.
   QSize pageSizePixels() const;
   QPoint scrollPosition() const;
@@ -45,7 +48,8 @@ class PageView : public QAbstractScrollArea, public document::DocumentObserver {
   // click inside the view picks the point or a right click gives up.
   void startCoordinatePick();
   bool crosshairActive() const { return crosshair_; }
-  // The crosshair's position in viewport pixels; (-1, -1) when none is drawn.
+  // The pointer's last position in viewport pixels while the crosshair
+  // follows it; (-1, -1) when none is drawn.
   QPoint crosshairPosition() const { return crosshairPos_; }
   // What a click at viewport position `pos` picks in the ruler units.
   PickedPoint pointAt(QPoint pos) const;

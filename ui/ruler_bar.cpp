@@ -58,7 +58,8 @@ std::vector<RulerBar::Tick> RulerBar::ticks() const {
   std::vector<Tick> ticks;
   ticks.reserve(marks.size());
   for (const ScaleMark& m : marks) {
-    const int along = view_.unitsToPixels(m.position);
+    // On the pixel where the page draws the grid line of this mark.
+    const int along = view_.pagePixelOf(m.position);
     if (along < scroll) continue;  // scrolled out of sight
     ticks.push_back({origin + along, m.major, m.label()});
   }

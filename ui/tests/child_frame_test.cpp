@@ -220,10 +220,10 @@ TEST_F(ChildFrameTest, RulerTicksLabelsAndOrigin) {
   doc->setHorzRulerUnit(RulerUnit::Inches);
   std::vector<RulerBar::Tick> ticks = h.ticks();
   ASSERT_GT(ticks.size(), 21u);
-  EXPECT_EQ(ticks[1].px, corner + 2 + view.unitsToPixels(10));
+  EXPECT_EQ(ticks[1].px, corner + 2 + view.pagePixelOf(10));
   EXPECT_FALSE(ticks[1].major);
-  EXPECT_EQ(ticks[10], (RulerBar::Tick{corner + 2 + view.unitsToPixels(100), true, 10}));
-  EXPECT_EQ(ticks[20], (RulerBar::Tick{corner + 2 + view.unitsToPixels(200), true, 20}));
+  EXPECT_EQ(ticks[10], (RulerBar::Tick{corner + 2 + view.pagePixelOf(100), true, 10}));
+  EXPECT_EQ(ticks[20], (RulerBar::Tick{corner + 2 + view.pagePixelOf(200), true, 20}));
 
   // Lines: majors every 5 lines.
   ticks = v.ticks();
@@ -235,7 +235,7 @@ TEST_F(ChildFrameTest, RulerTicksLabelsAndOrigin) {
 
   // At 200 % the ticks spread out.
   doc->setZoom(200);
-  EXPECT_EQ(h.ticks()[10].px, corner + 2 + view.unitsToPixels(200));
+  EXPECT_EQ(h.ticks()[10].px, corner + 2 + view.pagePixelOf(200));
 
   // Scrolling moves the origin; ticks scrolled past are not drawn.
   view.horizontalScrollBar()->setValue(50);
@@ -247,6 +247,55 @@ TEST_F(ChildFrameTest, RulerTicksLabelsAndOrigin) {
   frame.onCommand(kCmdVertRuler);
   EXPECT_EQ(h.originPx(), 2);
   EXPECT_EQ(h.ticks().front().px, 2);
+}
+
+// The pixels (columns along a row, or rows along a column) in which two
+// grabs of the view differ.
+std::vector<int> differingAlong(const QImage& a, const QImage& b, bool columns, int at) {
+  std::vector<int> found;
+  const int length = columns ? a.width() : a.height();
+  for (int i = 0; i < length; ++i)
+    if (columns ? a.pixel(i, at) != b.pixel(i, at) : a.pixel(at, i) != b.pixel(at, i)) found.push_back(i);
+  return found;
+}
+
+TEST_F(ChildFrameTest, RulerTicksLieOnTheGridLinesAtEachUnitAndZoom) {
+  auto doc = pages(1);
+  ChildFrame& frame = showWindow(doc);
+  PageView& view = frame.view();
+  RulerBar& h = frame.horizontalRuler();
+  RulerBar& v = frame.verticalRuler();
+  const int corner = v.sizeHint().width();
+  frame.onCommand(kCmdGrid);
+  frame.onCommand(kCmdGridInFront);
+  struct Case {
+    RulerUnit unit;
+    int zoom;
+  };
+  const Case cases[] = {{RulerUnit::Characters, 100}, {RulerUnit::Inches, 100}, {RulerUnit::Millimetres, 100},
+                        {RulerUnit::Inches, 200},     {RulerUnit::Millimetres, 200}, {RulerUnit::Characters, 50}};
+  for (const Case& c : cases) {
+    doc->setZoom(c.zoom);
+    doc->setHorzRulerUnit(c.unit);
+    doc->setVertRulerUnit(c.unit);
+    QApplication::processEvents();
+    const QImage withGrid = view.viewport()->grab().toImage();
+    doc->setGridShown(false);
+    const QImage plain = view.viewport()->grab().toImage();
+    doc->setGridShown(true);
+
+    std::vector<int> columns, rows;
+    for (const RulerBar::Tick& t : h.ticks())
+      if (t.px - corner < withGrid.width()) columns.push_back(t.px - corner);
+    for (const RulerBar::Tick& t : v.ticks())
+      if (t.px < withGrid.height()) rows.push_back(t.px);
+    ASSERT_GT(columns.size(), 3u);
+    ASSERT_GT(rows.size(), 3u);
+    // Between the first two lines of the other direction no line of this one runs.
+    const int row = (rows[1] + rows[2]) / 2, column = (columns[1] + columns[2]) / 2;
+    EXPECT_EQ(differingAlong(withGrid, plain, true, row), columns) << static_cast<int>(c.unit) << " " << c.zoom;
+    EXPECT_EQ(differingAlong(withGrid, plain, false, column), rows) << static_cast<int>(c.unit) << " " << c.zoom;
+  }
 }
 
 TEST_F(ChildFrameTest, GridLinesFollowTheUnitsOverTenPercentMoreThanThePage) {
@@ -384,6 +433,43 @@ TEST_F(ChildFrameTest, RightClickAndClicksOutsideTheView) {
   EXPECT_FALSE(view.crosshairActive());
   EXPECT_EQ(view.crosshairPosition(), QPoint(-1, -1));
   EXPECT_EQ(dialogs, 0);
+}
+
+TEST_F(ChildFrameTest, CrosshairInvertsInCyanEachLineWhoseCoordinateIsInsideTheView) {
+  auto doc = pages(1);
+  ChildFrame& frame = showWindow(doc);
+  PageView& view = frame.view();
+  const QImage plain = view.viewport()->grab().toImage();
+  frame.onCommand(kCmdCoordinateMode);
+  struct Case {
+    QPoint pointer;
+    bool vertical, horizontal;  // the line at x = 30, the line at y = 40
+  };
+  // The pointer is grabbed, so moves beside the view arrive too.
+  const Case cases[] = {
+      {{30, 40}, true, true},
+      {{-5, 40}, false, true},
+      {{30, -5}, true, false},
+      {{-5, -5}, false, false},
+  };
+  const auto inverted = [&](const QImage& shot, int x, int y) {
+    const QRgb was = plain.pixel(x, y);
+    return shot.pixel(x, y) == qRgb(qRed(was), 255 - qGreen(was), 255 - qBlue(was));
+  };
+  for (const Case& c : cases) {
+    QMouseEvent move(QEvent::MouseMove, QPointF(c.pointer), view.viewport()->mapToGlobal(QPointF(c.pointer)),
+                     Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QApplication::sendEvent(view.viewport(), &move);
+    const QImage shot = view.viewport()->grab().toImage();
+    const int bottom = shot.height() - 1, right = shot.width() - 1;
+    EXPECT_EQ(inverted(shot, 30, 0), c.vertical) << c.pointer.x() << "," << c.pointer.y();
+    EXPECT_EQ(inverted(shot, 30, bottom), c.vertical) << c.pointer.x() << "," << c.pointer.y();
+    EXPECT_EQ(inverted(shot, 0, 40), c.horizontal) << c.pointer.x() << "," << c.pointer.y();
+    EXPECT_EQ(inverted(shot, right, 40), c.horizontal) << c.pointer.x() << "," << c.pointer.y();
+    EXPECT_FALSE(inverted(shot, 31, 41));
+  }
+  click(view.viewport(), QPoint(30, 40), Qt::RightButton);
+  EXPECT_EQ(view.viewport()->grab().toImage(), plain);
 }
 
 TEST_F(ChildFrameTest, MaximiseCommandsKeepWithinThePageAndTheClientArea) {

@@ -53,6 +53,34 @@ std::string mainWindow(const XSession& session) {
   return *window;
 }
 
+struct Grabbed {
+  bool grabbed = false;
+  QPoint at;
+  Mismatch mismatch;
+};
+
+// Grabs the screen until it shows `page` within the tolerance, or until a
+// time that a slow (sanitizer) build also meets has passed. The view may
+// first show a white frame, complete ruled lines and only then paint the
+// page, and a zoom key takes effect some time after it is sent, so one
+// early grab proves nothing.
+Grabbed grabUntilMatched(const XSession& session, const std::string& shot, const QImage& page, int radius,
+                         double tolerance) {
+  Grabbed g;
+  const auto deadline = std::chrono::steady_clock::now() + 45s;
+  for (;;) {
+    if (!session.grab(shot)) return g;
+    const QImage screen = grayImage(shot);
+    if (screen.isNull()) return g;
+    g.grabbed = true;
+    g.at = locate(screen, page);
+    g.mismatch = compareAt(screen, page, g.at, radius);
+    if (g.mismatch.ink > 10000 && g.mismatch.ratio() < tolerance) return g;
+    if (std::chrono::steady_clock::now() >= deadline) return g;
+    XSession::settle(500ms);
+  }
+}
+
 TEST(ViewOnDisplay, ShowsWhatThePngOfThePageShowsAt100And200Percent) {
   XSession session(tallScreen());
   ASSERT_TRUE(session.ok()) << "Xvfb could not be started";
@@ -90,25 +118,15 @@ TEST(ViewOnDisplay, ShowsWhatThePngOfThePageShowsAt100And200Percent) {
       {"Next", 192, QRect(32, 32, 700, 1200), 2, 0.06},  // PageDown: 200 %, in the window sized for 100 %
   };
   for (const Step& step : steps) {
-    if (*step.keys) {
-      ASSERT_TRUE(session.key(step.keys, window));
-      XSession::settle(1500ms);
-    }
+    if (*step.keys) ASSERT_TRUE(session.key(step.keys, window));
     const QImage page = grayImage(dir.filePath("page" + QString::number(step.dpi) + "-1.png").toStdString())
                             .copy(step.part);
     ASSERT_FALSE(page.isNull());
-    // A loaded machine may take longer to paint: grab again a few times.
     const std::string shot = dir.filePath("screen.png").toStdString();
-    QPoint at;
-    Mismatch m;
-    for (int attempt = 0; attempt < 5 && !(m.ink > 10000 && m.ratio() < step.tolerance); ++attempt) {
-      if (attempt > 0) XSession::settle(1000ms);
-      ASSERT_TRUE(session.grab(shot));
-      const QImage screen = grayImage(shot);
-      ASSERT_FALSE(screen.isNull());
-      at = locate(screen, page);
-      m = compareAt(screen, page, at, step.radius);
-    }
+    const Grabbed g = grabUntilMatched(session, shot, page, step.radius, step.tolerance);
+    ASSERT_TRUE(g.grabbed);
+    const Mismatch& m = g.mismatch;
+    const QPoint at = g.at;
     EXPECT_GT(m.ink, 10000) << "the page is nearly blank at " << step.dpi;
     EXPECT_LT(m.ratio(), step.tolerance) << m.off << " of " << m.ink << " inked pixels differ at " << step.dpi
                                << " dpi, page found at " << at.x() << "," << at.y();
