@@ -59,6 +59,9 @@ ExportKindDialog::ExportKindDialog(QWidget* parent) : QDialog(parent) {
   layout->addWidget(buttons);
   connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
   connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+  // Wide enough that the window manager shows the whole title beside its
+  // own buttons.
+  setMinimumWidth(fontMetrics().horizontalAdvance(windowTitle()) + 120);
 }
 
 ExportKind ExportKindDialog::kind() const { return selected_->isChecked() ? ExportKind::Selected : ExportKind::All; }

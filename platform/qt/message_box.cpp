@@ -1,9 +1,11 @@
 #include "platform/qt/message_box.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 #include <QThread>
 #include <iostream>
+#include <utility>
 
 namespace tabulon::platform {
 namespace {
@@ -77,9 +79,8 @@ QMessageBox::StandardButtons buttonsOf(MessageButtons buttons) {
 }
 
 MessageAnswer runBox(const MessageEvent& e, QWidget* parent) {
-  QMessageBox box(iconOf(e.kind), toQString(e.caption), toQString(e.text), buttonsOf(e.buttons),
-                  parent != nullptr ? parent : QApplication::activeWindow());
-  box.setDefaultButton(buttonOf(e.defaultAnswer));
+  QMessageBox box(parent != nullptr ? parent : QApplication::activeWindow());
+  prepareMessageBox(box, e);
   switch (box.exec()) {
     case QMessageBox::Ok: return MessageAnswer::Ok;
     case QMessageBox::Cancel: return MessageAnswer::Cancel;
@@ -144,6 +145,18 @@ MessageHook setMessageHook(MessageHook replacement) {
   MessageHook previous = std::move(hook());
   hook() = std::move(replacement);
   return previous;
+}
+
+void prepareMessageBox(QMessageBox& box, const MessageEvent& e) {
+  box.setIcon(iconOf(e.kind));
+  box.setWindowTitle(toQString(e.caption));
+  box.setText(toQString(e.text));
+  box.setStandardButtons(buttonsOf(e.buttons));
+  // Qt's own captions are English without its translations.
+  for (auto [button, caption] : {std::pair{QMessageBox::Cancel, "キャンセル"}, std::pair{QMessageBox::Yes, "はい(&Y)"},
+                                 std::pair{QMessageBox::No, "いいえ(&N)"}})
+    if (QAbstractButton* b = box.button(button)) b->setText(QString::fromUtf8(caption));
+  box.setDefaultButton(buttonOf(e.defaultAnswer));
 }
 
 }  // namespace tabulon::platform

@@ -12,6 +12,7 @@
 #include <string>
 #include <string_view>
 
+class QMessageBox;
 class QWidget;
 
 namespace tabulon::platform {
@@ -47,6 +48,10 @@ struct MessageEvent {
   MessageAnswer defaultAnswer = MessageAnswer::Ok;
   bool question = false;
 };
+
+// Sets up a box for an event: icon, caption, text, its buttons with the
+// captions a Japanese user knows ("キャンセル", "はい", "いいえ") and the default.
+void prepareMessageBox(QMessageBox& box, const MessageEvent& e);
 
 // Returns the answer to a question; an answer the buttons do not offer
 // takes the default. The return value is ignored for messages.
