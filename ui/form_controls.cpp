@@ -5,6 +5,7 @@
 #include <limits>
 
 #include "text/cp932.h"
+#include "render/qt/font_faces.h"
 
 namespace tabulon::ui {
 
@@ -71,6 +72,14 @@ QPushButton* browseButton(const char* objectName, QWidget* parent) {
   QPushButton* button = pageButton("...", objectName, parent);
   button->setFixedWidth(button->fontMetrics().horizontalAdvance(QStringLiteral("...")) + 24);
   return button;
+}
+
+QFont fixedPitchFont(int pixelSize) {
+  // "ＭＳ ゴシック" in CP932
+  QFont font(render::installedFamily("\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E"));
+  font.setPixelSize(pixelSize);
+  font.setStyleHint(QFont::Monospace);
+  return font;
 }
 
 CaptionToggle::CaptionToggle(const char* checkedCaption, const char* uncheckedCaption, QWidget* parent)

@@ -3,6 +3,7 @@
 // push-like check button whose caption tells its state.
 #pragma once
 
+#include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSlider>
@@ -60,6 +61,10 @@ QPushButton* pageButton(const char* caption, const char* objectName, QWidget* pa
 
 // The "..." button of a path field.
 QPushButton* browseButton(const char* objectName, QWidget* parent);
+
+// The fixed-pitch face ("ＭＳ ゴシック", mapped to an installed face) at a
+// pixel size, for texts whose columns must line up.
+QFont fixedPitchFont(int pixelSize);
 
 // A push-like check button showing one caption when checked and another
 // when not.

@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include "text/cp932.h"
-#include "render/qt/font_faces.h"
 #include "ui/form_font_page.h"
 
 namespace tabulon::ui {
@@ -16,9 +15,6 @@ using document::CoordinateUnit;
 using document::FormSetting;
 
 namespace {
-
-// "ＭＳ ゴシック", the fixed-pitch face the list is drawn in.
-constexpr std::string_view kListFace = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";
 
 QString shown(const std::string& line) { return QString::fromStdString(text::cp932ToUtf8Lossy(line)); }
 
@@ -37,10 +33,7 @@ CoordinatePage::CoordinatePage(const FontPage& font, QWidget* parent) : QWidget(
   list_ = new QListWidget(this);
   list_->setObjectName(QStringLiteral("Coordinates"));
   list_->setUniformItemSizes(true);
-  QFont fixed(render::installedFamily(kListFace));
-  fixed.setPixelSize(12);
-  fixed.setStyleHint(QFont::Monospace);
-  list_->setFont(fixed);
+  list_->setFont(fixedPitchFont(12));
   for (int slot = 0; slot < document::kRegisteredCoordinateCount; ++slot)
     list_->addItem(shown(emptyCoordinateLine(slot)));
   lines_.resize(document::kRegisteredCoordinateCount);

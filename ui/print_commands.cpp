@@ -1,6 +1,8 @@
 #include "ui/print_commands.h"
 
 #include <QEvent>
+#include <QMdiArea>
+#include <QMdiSubWindow>
 #include <QMenuBar>
 #include <QStatusBar>
 #include <QToolBar>
@@ -97,6 +99,8 @@ void PrintCommands::openPreview(bool browse) {
   if (!frame_.menuBar()->isHidden()) hiddenForPreview_.push_back(frame_.menuBar());
   if (browse && !frame_.statusBar()->isHidden()) hiddenForPreview_.push_back(frame_.statusBar());
   for (QWidget* w : hiddenForPreview_) w->hide();
+  previewedWindow_ = frame_.mdiArea()->activeSubWindow();
+  if (!previewedWindow_) previewedWindow_ = frame_.mdiArea()->currentSubWindow();
   frameCentre_ = frame_.takeCentralWidget();
   frame_.setCentralWidget(preview);
   preview->show();
@@ -125,6 +129,13 @@ void PrintCommands::closePreview() {
   frameCentre_ = nullptr;
   for (QWidget* w : hiddenForPreview_) w->show();
   hiddenForPreview_.clear();
+  // Back to the document window, active and with the keyboard: the
+  // document area lost its active window while it was out of the frame.
+  if (previewedWindow_ && !browse_) {
+    frame_.mdiArea()->setActiveSubWindow(previewedWindow_);
+    if (QWidget* view = previewedWindow_->widget()) view->setFocus();
+  }
+  previewedWindow_ = nullptr;
   frame_.updateCommands();
   // Closing a browse-mode preview closes the frame and ends the program.
   if (browse_) frame_.close();

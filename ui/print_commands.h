@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <vector>
 
+class QMdiSubWindow;
+
 #include "platform/printer_catalogue.h"
 #include "ui/command_target.h"
 #include "ui/interactive_print.h"
@@ -59,6 +61,7 @@ class PrintCommands : public QObject, public CommandTarget {
   document::CTabulonDoc* previewed_ = nullptr;
   QWidget* frameCentre_ = nullptr;         // the document area while the preview covers it
   std::vector<QWidget*> hiddenForPreview_;  // bars hidden while the preview is shown
+  QPointer<QMdiSubWindow> previewedWindow_;  // the document window to go back to
   bool browse_ = false;
   PrintOutcome lastOutcome_ = PrintOutcome::Printed;
 };

@@ -21,6 +21,7 @@ PrintProgressBox::PrintProgressBox(QWidget* parent) : QDialog(parent) {
     layout->addWidget(label);
     return label;
   };
+  centred(QString::fromUtf8(kPrintingCaption));
   document_ = centred();
   centred(QString::fromUtf8(kPrintingOn));
   printer_ = centred();

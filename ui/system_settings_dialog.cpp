@@ -1,6 +1,7 @@
 #include "ui/system_settings_dialog.h"
 
 #include <QDialogButtonBox>
+#include <QFontInfo>
 #include <QGridLayout>
 #include <QLabel>
 #include <QPlainTextEdit>
@@ -60,6 +61,9 @@ void SystemSettingsDialog::build() {
   description_ = new QPlainTextEdit(this);
   description_->setObjectName(QStringLiteral("Description"));
   description_->setReadOnly(true);
+  // The keyword list of the alias entry and the indented blocks line up in
+  // columns only in a fixed-pitch face.
+  description_->setFont(fixedPitchFont(QFontInfo(description_->font()).pixelSize()));
   description_->setMinimumSize(420, 300);
   layout->addWidget(description_, 3, 1);
 

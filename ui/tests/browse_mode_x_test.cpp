@@ -155,5 +155,33 @@ TEST_F(BrowseMode, ADocumentWithoutPagesStillOpensAndCloses) {
   expectProfileUnchanged();
 }
 
+
+// Run mode from a document window: closing its preview goes back to the
+// document window, whose commands (the print dialog here) work at once,
+// without a click to wake the window up.
+TEST_F(BrowseMode, ClosingTheRunModePreviewLeavesTheDocumentWindowActive) {
+  const std::string invoice = sourceDir() + "/examples/invoice/";
+  ChildProcess program;
+  ASSERT_TRUE(session_.launch(program, {programPath(), "-@" + invoice + "INVOICE.ini", invoice + "INVOICE.TXT"},
+                              {{"TABULON_PROFILE", profilePath_}}));
+  const auto window = session_.waitForWindow("^Tabulon - ");
+  ASSERT_TRUE(window.has_value()) << program.standardError();
+  ASSERT_TRUE(session_.activate(*window));
+  const QImage document = grab("document.png");
+  ASSERT_TRUE(session_.key("alt+f"));
+  XSession::settle();
+  ASSERT_TRUE(session_.key("v"));  // 実行モード(&V)
+  EXPECT_GT(difference(document, grab("run.png")), 0.01) << "no preview";
+  ASSERT_TRUE(session_.key("Escape"));
+  XSession::settle();
+  ASSERT_TRUE(session_.key("ctrl+p"));
+  const auto dialog = session_.waitForWindow("^Print$", 10s);
+  ASSERT_TRUE(dialog.has_value()) << "no print dialog after the preview closed";
+  if (dialog) {
+    ASSERT_TRUE(session_.key("Escape"));
+    ASSERT_TRUE(session_.waitForWindowGone("^Print$"));
+  }
+}
+
 }  // namespace
 }  // namespace tabulon::ui::testing

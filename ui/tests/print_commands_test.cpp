@@ -64,6 +64,10 @@ TEST(PrintCommands, RunModePreviewTakesTheFramesPlaceAndGivesItBack) {
   EXPECT_FALSE(f.frame->menuBar()->isHidden());
   EXPECT_TRUE(f.frame->isVisible());
   EXPECT_EQ(f.doc->previewFlag(), 0);
+  // Back in its document window: the window's commands act on it at once.
+  EXPECT_EQ(f.frame->activeDocument(), f.doc);
+  EXPECT_TRUE(f.frame->commandState(kCmdFilePrint).enabled);
+  EXPECT_TRUE(f.frame->commandState(kCmdPageNext).enabled);
 }
 
 TEST(PrintCommands, ClosingTheBrowsePreviewClosesTheFrame) {

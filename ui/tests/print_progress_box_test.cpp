@@ -6,6 +6,8 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QLabel>
+#include <QLayout>
 #include <QMetaObject>
 #include <QPushButton>
 #include <chrono>
@@ -36,6 +38,14 @@ TEST(PrintProgressBox, NamesDocumentPrinterAndWhereThePagesGo) {
     EXPECT_EQ(box.documentText(), QString::fromStdString(c.target.document));
     EXPECT_EQ(box.printerText(), QString::fromStdString(c.target.printer));
     EXPECT_EQ(box.whereText(), QString::fromUtf8(c.where));
+    // The box reads, top to bottom: 印刷中, document, を, printer, where.
+    QStringList lines;
+    for (int i = 0; i < box.layout()->count(); ++i) {
+      if (auto* label = qobject_cast<QLabel*>(box.layout()->itemAt(i)->widget())) lines << label->text();
+    }
+    EXPECT_EQ(lines.mid(0, 5), (QStringList{QStringLiteral("印刷中"), QString::fromStdString(c.target.document),
+                                            QStringLiteral("を"), QString::fromStdString(c.target.printer),
+                                            QString::fromUtf8(c.where)}));
     EXPECT_EQ(box.cancelButton()->text(), QStringLiteral("ｷｬﾝｾﾙ"));
     EXPECT_TRUE(box.progress(0, 12));
     EXPECT_EQ(box.pageText(), QStringLiteral("1 / 12 ページ"));

@@ -3,6 +3,7 @@
 // both ways, and that only OK writes the profile.
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
 #include <QPlainTextEdit>
 #include <QTreeWidget>
 
@@ -125,6 +126,15 @@ TEST_F(SystemSettings, DescriptionsWithTheirBlocks) {
   EXPECT_NE(barcode.find("%7:バーコードデータを描画するかどうか\n   (drawなら描画)\n%7:RQは、誤り訂正レベル\n"),
             std::string::npos);
   EXPECT_NE(barcode.find("0 = L(7%)"), std::string::npos);
+}
+
+TEST_F(SystemSettings, TheAliasKeywordsLineUpInTheDescriptionField) {
+  auto d = open();
+  select(d.get(), "拡張コード/エイリアス");
+  const QFontMetrics metrics(child<QPlainTextEdit>(d.get(), "Description")->font());
+  const int page = metrics.horizontalAdvance(QStringLiteral("PAGE      "));
+  for (const char* padded : {"TOTAL     ", "HMARGIN   ", "          "})
+    EXPECT_EQ(metrics.horizontalAdvance(QString::fromUtf8(padded)), page) << padded;
 }
 
 TEST_F(SystemSettings, TheValueFieldIsStoredWhenTheSelectionLeavesAndOnlyOkWrites) {
