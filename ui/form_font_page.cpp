@@ -33,7 +33,8 @@ FontPage::FontPage(const FormSettingsServices& services, QWidget* parent) : QWid
   connect(browse, &QPushButton::clicked, this, &FontPage::browseFont);
   layout->addWidget(new QLabel(QStringLiteral("使用フォント"), this), 0, 0);
   layout->addWidget(face_, 0, 1, 1, 2);
-  layout->addWidget(browse, 0, 3);
+  // The button keeps its own width; the slider column takes the rest.
+  layout->addWidget(browse, 0, 3, Qt::AlignLeft);
 
   kind_ = new QComboBox(this);
   kind_->setObjectName(QStringLiteral("FontKind"));
