@@ -4,6 +4,7 @@
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 #include "document/tabulon_doc.h"
 #include "render/document_source.h"
@@ -94,8 +95,8 @@ void PreviewPageArea::paintEvent(QPaintEvent* event) {
 
 QImage PreviewPageArea::renderPage(document::CTabulonDoc& doc, const platform::PageGeometry& paper, int page,
                                    double pixelsPerUnit) {
-  QImage image(static_cast<int>(paper.paperWidth * pixelsPerUnit + 0.5),
-               static_cast<int>(paper.paperHeight * pixelsPerUnit + 0.5), QImage::Format_RGB32);
+  QImage image(static_cast<int>(std::lround(paper.paperWidth * pixelsPerUnit)),
+               static_cast<int>(std::lround(paper.paperHeight * pixelsPerUnit)), QImage::Format_RGB32);
   image.fill(Qt::white);
   QPainter painter(&image);
   paintPreviewPage(painter, doc, paper, page, QPointF(0, 0), pixelsPerUnit, QRectF(image.rect()));

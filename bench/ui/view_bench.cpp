@@ -32,7 +32,8 @@ constexpr int kPages = 400;
 // completion joins into crosses and junctions) with kanji and digits in
 // each row, and a QR code in the top-right corner.
 std::string formPage(int page) {
-  const std::string across = "\x86\x43", down = "\x86\x45", cross = across;
+  const std::string across = "\x86\x43", down = "\x86\x45";
+  const std::string& cross = across;
   std::string text = "$BARCODE-QR=https://example.jp/bench/" + std::to_string(page) + ",650i,0i,100i,100i,1\r\n";
   for (int row = 0; row < 29; ++row) {
     std::string rule, cells;

@@ -141,7 +141,7 @@ TEST_F(BrowseMode, EnterInTheFileListOpensThePreview) {
 
 TEST_F(BrowseMode, ADocumentWithoutPagesStillOpensAndCloses) {
   const std::string empty = dir_.filePath("EMPTY.TXT").toStdString();
-  std::ofstream{empty};
+  { std::ofstream file(empty); }
   ChildProcess program;
   ASSERT_TRUE(session_.launch(program, {programPath(), "-v", empty}, {{"TABULON_PROFILE", profilePath_}}));
   const auto window = session_.waitForWindow("^Tabulon - ");

@@ -34,7 +34,7 @@ class FrameFixture {
 
   // Writes print data into the private folder; its full path.
   std::string write(const std::string& name, const std::string& data) {
-    const std::string path = file(name);
+    std::string path = file(name);
     std::ofstream(path, std::ios::binary) << data;
     return path;
   }

@@ -10,6 +10,7 @@
 #include <QPageSize>
 #include <QPrintDialog>
 #include <QPrinter>
+#include <cmath>
 
 #include "platform/devmode.h"
 #include "platform/qt/cups_printer_catalogue.h"
@@ -46,7 +47,7 @@ int pdfPages(const std::string& pdf) {
 int pdfPageWidth(const std::string& pdf) {
   const auto r = testing::runCommand({"pdfinfo", pdf});
   const auto at = r.output.find("Page size:");
-  return at == std::string::npos ? -1 : static_cast<int>(std::atof(r.output.c_str() + at + 10) + 0.5);
+  return at == std::string::npos ? -1 : static_cast<int>(std::lround(std::atof(r.output.c_str() + at + 10)));
 }
 
 TEST(InteractivePrint, DialogShowsTheFormsChoicesAndCancelEndsTheJob) {

@@ -118,7 +118,9 @@ TEST(ViewOnDisplay, ShowsWhatThePngOfThePageShowsAt100And200Percent) {
       {"Next", 192, QRect(32, 32, 700, 1200), 2, 0.06},  // PageDown: 200 %, in the window sized for 100 %
   };
   for (const Step& step : steps) {
-    if (*step.keys) ASSERT_TRUE(session.key(step.keys, window));
+    if (*step.keys) {
+      ASSERT_TRUE(session.key(step.keys, window));
+    }
     const QImage page = grayImage(dir.filePath("page" + QString::number(step.dpi) + "-1.png").toStdString())
                             .copy(step.part);
     ASSERT_FALSE(page.isNull());
@@ -147,13 +149,27 @@ int darkNear(const QImage& screen, QPoint at) {
   return dark;
 }
 
-// Waits (bounded) until the mark is drawn at the point.
+// Waits (bounded, long enough for a sanitizer build) until the mark is
+// drawn at the point.
 bool markAppears(const XSession& session, const std::string& shot, QPoint point) {
-  for (int attempt = 0; attempt < 10; ++attempt) {
+  const auto deadline = std::chrono::steady_clock::now() + 30s;
+  do {
     XSession::settle(500ms);
     if (session.grab(shot) && darkNear(grayImage(shot), point) > 100) return true;
-  }
+  } while (std::chrono::steady_clock::now() < deadline);
   return false;
+}
+
+// The registered points once the program has written them (bounded).
+std::string registeredPoints(const std::string& profilePath, const std::string& section) {
+  const auto deadline = std::chrono::steady_clock::now() + 20s;
+  std::string regPos;
+  do {
+    if (auto profile = document::Profile::open(profilePath)) regPos = profile->readString(section, "RegPos");
+    if (!regPos.empty()) break;
+    XSession::settle(250ms);
+  } while (std::chrono::steady_clock::now() < deadline);
+  return regPos;
 }
 
 TEST(ViewOnDisplay, AUserRegistersAPointThatAnAliasOnThePageFollows) {
@@ -188,13 +204,10 @@ TEST(ViewOnDisplay, AUserRegistersAPointThatAnAliasOnThePageFollows) {
   ASSERT_TRUE(dialog.has_value()) << "no registration dialog";
   ASSERT_TRUE(session.key("Return"));
   ASSERT_TRUE(session.waitForWindowGone("^座標登録$"));
-  XSession::settle(800ms);
 
   // The point is in the profile, in a section of the file's own.
-  auto profile = document::Profile::open(profilePath);
-  ASSERT_NE(profile, nullptr);
   const std::string section = document::settingSection(document::kDefaultSettingsBase, "MARK.TXT");
-  const std::string regPos = profile->readString(section, "RegPos");
+  const std::string regPos = registeredPoints(profilePath, section);
   ASSERT_EQ(regPos.size(), 15u) << regPos;
   EXPECT_EQ(regPos.substr(0, 3), "000");
   EXPECT_NE(regPos.substr(3, 5), "00000");
