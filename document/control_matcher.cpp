@@ -129,24 +129,28 @@ bool ControlPattern::matches(std::string_view data) const {
 
 bool ControlPattern::matchArgument(std::string_view data, int number, int& value) const {
   value = 0;
-  if (!matches(data)) return false;
+  if (!usable_ || data.size() < covered_) return false;
+  if (literalOnly_) return matches(data);
+  // One pass: every element is checked, and the value of the argument is
+  // taken as its slot goes by (the last slot of that number wins).
+  int found = 0;
   size_t pos = 0;
   for (const Element& e : elements_) {
     if (e.kind == Kind::Literal) {
+      if (static_cast<unsigned char>(data[pos]) != e.byte) return false;
       ++pos;
       continue;
     }
-    if (e.argument == number) {
-      const bool hex = slotIsHex(e.type);
-      int v = 0;
-      for (int k = 0; k < e.width; ++k) {
-        const auto b = static_cast<unsigned char>(data[pos + static_cast<size_t>(k)]);
-        v = v * (hex ? 16 : 10) + (hex ? hexValue(b) : b - '0');
-      }
-      value = v;
+    const bool hex = slotIsHex(e.type);
+    int v = 0;
+    for (int k = 0; k < e.width; ++k, ++pos) {
+      const auto b = static_cast<unsigned char>(data[pos]);
+      if (hex ? !isHex(b) : !isDecimal(b)) return false;
+      v = v * (hex ? 16 : 10) + (hex ? hexValue(b) : b - '0');
     }
-    pos += static_cast<size_t>(e.width);
+    if (e.argument == number) found = v;
   }
+  value = found;
   return true;
 }
 

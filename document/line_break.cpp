@@ -1,6 +1,7 @@
 #include "document/line_break.h"
 
 #include <algorithm>
+#include <cstring>
 
 #include "text/cp932.h"
 
@@ -24,6 +25,25 @@ LineBreaker::LineBreaker(const BreakRule& rule) : rule_(rule) {
 std::optional<size_t> LineBreaker::find(std::string_view line) const {
   const size_t n = line.size();
   const long width = rule_.width;
+  // Every byte takes at most one column (a double-byte character two for
+  // its two bytes, a control sequence none) except a tab, which takes up
+  // to `tabs`. A line that cannot reach the width before its last byte
+  // has no break, and most lines are found so without walking them.
+  if (width > 0 && n <= static_cast<size_t>(width)) {
+    size_t bound = n;
+    if (rule_.tabs > 1) {
+      const size_t extra = static_cast<size_t>(rule_.tabs - 1);
+      const char* p = line.data();
+      const char* const last = p + n;
+      while (bound <= static_cast<size_t>(width)) {
+        const void* tab = std::memchr(p, '\t', static_cast<size_t>(last - p));
+        if (!tab) break;
+        bound += extra;
+        p = static_cast<const char*>(tab) + 1;
+      }
+    }
+    if (bound <= static_cast<size_t>(width)) return std::nullopt;
+  }
   long columns = 0;
   size_t i = 0;
   // Start of the last two elements (character or control sequence).

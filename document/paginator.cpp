@@ -81,6 +81,14 @@ class LineLoop {
     breakRule_.escByte = s_.escByte;
     breakRule_.control = &control_;
     breaker_.emplace(breakRule_);
+    // The literal bytes each template begins with, up to its first
+    // argument marker: a line that differs from them cannot match it.
+    templatePrefixes_.reserve(templates_.size());
+    for (const std::string& t : templates_) {
+      size_t end = 0;
+      while (end < t.size() && !(t[end] == '%' && end + 1 < t.size() && t[end + 1] >= '1' && t[end + 1] <= '9')) ++end;
+      templatePrefixes_.emplace_back(t.data(), end);
+    }
     // The entries that act on paging, by the first data byte they accept.
     for (int index = kControlEnlarge; index <= kControlLinePitch; ++index) {
       if (static_cast<size_t>(index) >= control_.size()) break;
@@ -147,6 +155,7 @@ class LineLoop {
   const ControlTable& control_;
   BreakRule breakRule_;
   std::optional<LineBreaker> breaker_;
+  std::vector<std::string_view> templatePrefixes_;  // literal start of each template
   std::array<std::vector<uint8_t>, 256> pagingEntries_;
   std::vector<uint8_t> pagingEntriesAtEnd_;  // entries that match after the last byte too
 
@@ -462,6 +471,9 @@ void LineLoop::classify(Line& line) {
     // 7. Extension line: the first template that matches.
     const std::string_view rest = text.substr(1);
     for (size_t k = 0; k < templates_.size(); ++k) {
+      const std::string_view prefix = templatePrefixes_[k];
+      const size_t compared = std::min(prefix.size(), rest.size());
+      if (std::memcmp(rest.data(), prefix.data(), compared) != 0) continue;
       TemplateMatch m = matchTemplate(rest, templates_[k]);
       if (!m.matched) continue;
       noteCutArguments(templates_[k], m.args);
