@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 
 #include "document/code_table.h"
 #include "document/command_record.h"
@@ -100,7 +101,13 @@ class LineLoop {
         }
       }
       if (p.coveredLength() == 0) pagingEntriesAtEnd_.push_back(static_cast<uint8_t>(index));
+      pagingKeyLength_ = std::max(pagingKeyLength_, p.coveredLength());
     }
+    // What the paging entries make of the bytes after an ESC byte depends
+    // on no more bytes than the longest of them covers (and on the first
+    // byte), so the answers are remembered by those bytes.
+    pagingKeyLength_ = std::max<size_t>(pagingKeyLength_, 1);
+    if (pagingKeyLength_ > sizeof(uint64_t)) pagingKeyLength_ = 0;
   }
 
   std::vector<Page> run();
@@ -143,6 +150,8 @@ class LineLoop {
   void scanControlSequences(std::string_view line, uint64_t origin, bool restFollows);
   template <typename OnEvent>
   void forEachControlEvent(std::string_view line, OnEvent&& onEvent);
+  template <typename OnEffect>
+  void matchPagingEntries(std::string_view after, OnEffect&& onEffect) const;
   void collectControlEvents(std::string_view line, uint64_t origin);
   // The current page is built in reusable buffers and packed into its
   // page once it is complete.
@@ -158,6 +167,16 @@ class LineLoop {
   std::vector<std::string_view> templatePrefixes_;  // literal start of each template
   std::array<std::vector<uint8_t>, 256> pagingEntries_;
   std::vector<uint8_t> pagingEntriesAtEnd_;  // entries that match after the last byte too
+  // The effects of the paging entries on the bytes after an ESC byte, by
+  // the first pagingKeyLength_ of those bytes (0: not remembered).
+  struct PagingMemo {
+    uint64_t key = 0;
+    size_t length = SIZE_MAX;  // none yet
+    size_t count = 0;
+    std::array<std::pair<bool, int64_t>, kControlLinePitch - kControlEnlarge + 1> effects{};
+  };
+  size_t pagingKeyLength_ = 0;
+  std::array<PagingMemo, 64> pagingMemo_{};
 
   std::vector<OpenFile> stack_;
   std::vector<Page> pages_;
@@ -293,6 +312,36 @@ void LineLoop::closePage() {
 // ESC byte of the line is matched against those entries in table order;
 // the scan goes on at the byte after the ESC byte. onEvent(position,
 // isPitch, value) is called for each entry that matches.
+// The paging entries that match the bytes after an ESC byte, in table
+// order: onEffect(isPitch, value) for each.
+template <typename OnEffect>
+void LineLoop::matchPagingEntries(std::string_view after, OnEffect&& onEffect) const {
+  const std::vector<uint8_t>& candidates =
+      after.empty() ? pagingEntriesAtEnd_ : pagingEntries_[static_cast<unsigned char>(after.front())];
+  for (const uint8_t index : candidates) {
+    const ControlPattern& pattern = control_.pattern(index);
+    switch (index) {
+      case kControlEnlarge:
+      case kControlLinePitch: {
+        int value = 0;
+        if (pattern.matchArgument(after, 1, value)) onEffect(index == kControlLinePitch, int64_t{value});
+        break;
+      }
+      case kControlDoubleHeight:
+      case kControlQuadruple:
+        if (pattern.matches(after)) onEffect(false, int64_t{2});
+        break;
+      default:  // double width, normal size
+        if (pattern.matches(after)) onEffect(false, int64_t{1});
+        break;
+    }
+  }
+}
+
+// Control sequences that act on paging: enlargement and line pitch. Every
+// ESC byte of the line is matched against those entries in table order;
+// the scan goes on at the byte after the ESC byte. onEvent(position,
+// isPitch, value) is called for each entry that matches.
 template <typename OnEvent>
 void LineLoop::forEachControlEvent(std::string_view line, OnEvent&& onEvent) {
   const char esc = static_cast<char>(s_.escByte);
@@ -302,25 +351,22 @@ void LineLoop::forEachControlEvent(std::string_view line, OnEvent&& onEvent) {
     if (!hit) break;
     i = static_cast<size_t>(static_cast<const char*>(hit) - line.data());
     const std::string_view after = line.substr(i + 1);
-    const std::vector<uint8_t>& candidates =
-        after.empty() ? pagingEntriesAtEnd_ : pagingEntries_[static_cast<unsigned char>(after.front())];
-    for (const uint8_t index : candidates) {
-      const ControlPattern& pattern = control_.pattern(index);
-      switch (index) {
-        case kControlEnlarge:
-        case kControlLinePitch: {
-          int value = 0;
-          if (pattern.matchArgument(after, 1, value)) onEvent(i, index == kControlLinePitch, int64_t{value});
-          break;
-        }
-        case kControlDoubleHeight:
-        case kControlQuadruple:
-          if (pattern.matches(after)) onEvent(i, false, int64_t{2});
-          break;
-        default:  // double width, normal size
-          if (pattern.matches(after)) onEvent(i, false, int64_t{1});
-          break;
+    if (pagingKeyLength_ == 0) {
+      matchPagingEntries(after, [&](bool pitch, int64_t value) { onEvent(i, pitch, value); });
+    } else {
+      const size_t length = std::min(after.size(), pagingKeyLength_);
+      uint64_t key = 0;
+      std::memcpy(&key, after.data(), length);
+      PagingMemo& memo = pagingMemo_[((key ^ length) * 0x9E3779B97F4A7C15ull) >> 58];
+      if (memo.length != length || memo.key != key) {
+        memo.key = key;
+        memo.length = length;
+        memo.count = 0;
+        matchPagingEntries(after.substr(0, length), [&memo](bool pitch, int64_t value) {
+          memo.effects[memo.count++] = {pitch, value};
+        });
       }
+      for (size_t k = 0; k < memo.count; ++k) onEvent(i, memo.effects[k].first, memo.effects[k].second);
     }
     ++i;
   }

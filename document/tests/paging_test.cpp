@@ -173,6 +173,12 @@ TEST(Paging, Wrapping) {
        {"\x86\x43\x86\x43\x86\x43\x86\x43\x86\x43" "12345"}},
       {"tab to the next stop", "ab\tcdefghij", {"ab\tcd", "efghij"}},
       {"unmatched ESC alone is skipped", "\x1b" "0123456789", {"\x1b" "0123456789"}},
+      {"exactly the width stays", std::string(10, 'x'), {std::string(10, 'x')}},
+      {"double-width ending at the width stays", "12345678\x82\xA0", {"12345678\x82\xA0"}},
+      // The tab crosses the last column: the break goes two bytes back.
+      {"a tab in a line shorter than the width still breaks", "abcdefgh\tz", {"abcdefg", "h\tz"}},
+      {"a tab reaching the last column stays", "a\tb", {"a\tb"}},
+      {"two tabs cross the width", "a\t\tb", {"a", "\t\t", "b"}},
   };
   for (const Case& c : cases) {
     Paging p;
@@ -396,6 +402,33 @@ TEST(Paging, PageHeightDecidesWithoutLineCount) {
   // No printer: every line ends its page.
   p.settings.pageHeight = 0;
   EXPECT_EQ(p.run("1\n2"), (Pages{{"1"}, {"2"}}));
+}
+
+TEST(Paging, EnlargementAcrossLines) {
+  // The same sequences met again on later lines act as they did the first
+  // time; a sequence cut short by the end of its line acts not at all.
+  struct Case {
+    const char* name;
+    std::string data;
+    size_t firstPageLines;
+  };
+  const Case cases[] = {
+      {"plain lines", "1\n2\n3\n4\n5\n6\n7\n8", 6},
+      {"double height, then normal", "\x1b" "e21a\n\x1b" "e11b\nc\nd\ne\nf\ng\nh", 4},
+      {"double height again after normal", "\x1b" "e21a\n\x1b" "e11b\n\x1b" "e21c\nd\ne\nf\ng", 3},
+      {"cut short at the end of the line", "\x1b" "e21a\n\x1b" "e11b\nc\x1b" "e2\nd\ne\nf\ng\nh", 4},
+      {"enlargement with arguments", "\x1b" "e13a\nb\nc\nd\ne\nf\ng\nh", 6},
+      {"enlargement 3 high", "\x1b" "e31a\nb\nc\nd", 2},
+  };
+  for (const Case& c : cases) {
+    Paging p;
+    p.settings.formLines = 0;
+    p.settings.yPitch = 20;
+    p.settings.pageHeight = 100;
+    const Pages pages = p.run(c.data);
+    ASSERT_GE(pages.size(), 2u) << c.name;
+    EXPECT_EQ(pages[0].size(), c.firstPageLines) << c.name;
+  }
 }
 
 TEST(Paging, WrappedLineCountsTheSequencesOfItsRest) {
