@@ -356,7 +356,7 @@ void LineLoop::forEachControlEvent(std::string_view line, OnEvent&& onEvent) {
     } else {
       const size_t length = std::min(after.size(), pagingKeyLength_);
       uint64_t key = 0;
-      std::memcpy(&key, after.data(), length);
+      for (size_t k = 0; k < length; ++k) key |= uint64_t{static_cast<unsigned char>(after[k])} << (8 * k);
       PagingMemo& memo = pagingMemo_[((key ^ length) * 0x9E3779B97F4A7C15ull) >> 58];
       if (memo.length != length || memo.key != key) {
         memo.key = key;

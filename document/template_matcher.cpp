@@ -29,6 +29,18 @@ class ArgumentText {
     }
     text_.push_back(byte);
   }
+  // Single-byte characters, as many as add(char) one by one would take.
+  void addBytes(std::string_view bytes) {
+    given_ += bytes.size();
+    if (full_) return;
+    const size_t room = kArgumentTextLimit - text_.size();
+    if (bytes.size() > room) {
+      text_.append(bytes.substr(0, room));
+      full_ = true;
+      return;
+    }
+    text_.append(bytes);
+  }
   std::string take() { return std::move(text_); }
   size_t given() const { return given_; }
 
@@ -144,8 +156,16 @@ TemplateMatch matchTemplate(std::string_view line, std::string_view tmpl) {
       li += 2;
       continue;
     }
-    collected.add(line[li]);
-    ++li;
+    // A run of single-byte characters up to the next byte that needs a
+    // look of its own (delimiter, backslash, lead byte).
+    size_t runEnd = li + 1;
+    while (runEnd < line.size()) {
+      const auto c = static_cast<unsigned char>(line[runEnd]);
+      if ((delimiter != kNoDelimiter && c == delimiter) || c == '\\' || cp932IsLeadByte(c)) break;
+      ++runEnd;
+    }
+    collected.addBytes(line.substr(li, runEnd - li));
+    li = runEnd;
   }
   if (open != 0) store(open, collected);
   result.matched = true;
