@@ -82,5 +82,29 @@ TEST(TemplateMatcher, LongArgumentIsCutAtCharacterBoundary) {
   EXPECT_EQ(cutAtCharacter(std::string(253, 'a') + "\x82\xA0\x82\xA0", 255).size(), 255u);
 }
 
+TEST(TemplateMatcher, SingleByteRunsAroundEscapesAndTheLimit) {
+  struct Case {
+    const char* name;
+    std::string argument;  // as the line gives it
+    std::string text;      // as the record holds it
+    size_t given;
+  };
+  const Case cases[] = {
+      {"escaped comma inside a run", "ab\\,cd", "ab,cd", 5},
+      {"backslash before another byte stays", "a\\bc", "a\\bc", 4},
+      {"run cut at the limit after an escape", std::string(250, 'a') + "\\," + std::string(10, 'b'),
+       std::string(250, 'a') + "," + std::string(4, 'b'), 261},
+      {"run filling the limit exactly", std::string(255, 'c'), std::string(255, 'c'), 255},
+      {"run after a double-byte character", "\x82\xA0xyz", "\x82\xA0xyz", 5},
+  };
+  for (const Case& c : cases) {
+    const TemplateMatch m = matchTemplate("TEXT=" + c.argument + ",next", "TEXT=%1,%2");
+    ASSERT_TRUE(m.matched) << c.name;
+    EXPECT_EQ(m.args[0].text, c.text) << c.name;
+    EXPECT_EQ(m.args[0].givenSize, c.given) << c.name;
+    EXPECT_EQ(m.args[1].text, "next") << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace tabulon::document
