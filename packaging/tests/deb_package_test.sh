@@ -19,6 +19,7 @@ root=$work/root
 dpkg -x "$deb" "$root"
 for f in usr/bin/tabulon usr/bin/brimble-host usr/bin/kpx-sim usr/lib/cups/filter/tabulon \
          usr/share/cups/mime/tabulon.types usr/share/cups/mime/tabulon.convs \
+         usr/share/ppd/tabulon/tabulon-printdata.ppd \
          usr/share/applications/tabulon.desktop usr/share/icons/hicolor/scalable/apps/tabulon.svg \
          usr/share/man/man1/tabulon.1 usr/share/man/man1/brimble-host.1 usr/share/man/man1/kpx-sim.1 \
          usr/share/doc/tabulon/examples/README.md usr/share/doc/tabulon/examples/invoice/INVOICE.TXT; do

@@ -13,6 +13,9 @@
 //    /etc/cups; the file (with a name unique to the test process) sets the
 //    output directory and is removed again by stop().
 //
+//  - addQueueOnDevice(): a queue with a PPD file on a device of the
+//    test's choosing, such as a file: URI (FileDevice is enabled).
+//
 // A queue that refuses jobs is made from either with cupsreject.
 #pragma once
 
@@ -116,6 +119,24 @@ class PrivateCupsd {
     if (run({"/usr/sbin/lpadmin", "-h", server(), "-p", name, "-v", "file:/dev/null", "-P", ppd, "-E"}) != 0)
       return false;
     return !makeDefault || run({"/usr/sbin/lpadmin", "-h", server(), "-d", name}) == 0;
+  }
+
+  // Adds a queue with the given PPD file on a device URI (a file: URI
+  // writes the job's output into that file); false when lpadmin refuses
+  // it.
+  bool addQueueOnDevice(const std::string& name, const std::string& ppdPath, const std::string& deviceUri) {
+    return run({"/usr/sbin/lpadmin", "-h", server(), "-p", name, "-v", deviceUri, "-P", ppdPath, "-E"}) == 0;
+  }
+
+  // Waits until `name` has no unfinished job left; false when it still
+  // has one at the limit.
+  bool waitForQueue(const std::string& name, std::chrono::seconds limit = std::chrono::seconds(120)) const {
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!output({"lpstat", "-h", server(), "-W", "not-completed", "-o", name}).empty()) {
+      if (std::chrono::steady_clock::now() > end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    return true;
   }
 
   // Before start(): a line for cups-files.conf ("SetEnv NAME VALUE").
