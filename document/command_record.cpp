@@ -3,9 +3,15 @@
 namespace tabulon::document {
 
 std::string makeCommandRecord(int command, const TemplateArguments& args) {
+  std::string record;
+  makeCommandRecord(command, args, record);
+  return record;
+}
+
+void makeCommandRecord(int command, const TemplateArguments& args, std::string& record) {
   size_t size = 2 + args.size();
   for (const TemplateArgument& a : args) size += a.text.size();
-  std::string record;
+  record.clear();
   record.reserve(size);
   record.push_back(kRecordMark);
   record.push_back(static_cast<char>(command + kRecordCommandOffset));
@@ -13,7 +19,6 @@ std::string makeCommandRecord(int command, const TemplateArguments& args) {
     record.push_back(kRecordMark);
     record.append(a.text);
   }
-  return record;
 }
 
 void makeCsvAliasRecord(int64_t field, std::string_view text, std::string& record) {

@@ -54,6 +54,8 @@ enum ExtensionCommand : int {
 inline bool isCommandRecord(std::string_view line) { return !line.empty() && line.front() == kRecordMark; }
 
 std::string makeCommandRecord(int command, const TemplateArguments& args);
+// The same record written into `record`, whose buffer is reused.
+void makeCommandRecord(int command, const TemplateArguments& args, std::string& record);
 
 // A record defining CSV field `field` (counting from 0) as `text`:
 // argument 1 "CSV%03d", argument 2 the field text.

@@ -189,6 +189,10 @@ class LineLoop {
   std::vector<size_t> pageEnds_;
   uint64_t budget_ = 0;
   int lastPercent_ = -1;
+  // Counts pushes and pops, so that progress knows when the top file changed.
+  uint64_t stackGeneration_ = 0;
+  uint64_t progressGeneration_ = UINT64_MAX;
+  uint64_t progressUntil_ = 0;  // the top file's count at which the percent next changes
 
   int64_t linesThisPage_ = 0;
   int64_t printedLines_ = 0;
@@ -229,6 +233,7 @@ bool LineLoop::push(std::string_view cp932Name, Role role) {
   file.role = role;
   file.name = std::string(cp932Name);
   stack_.push_back(std::move(file));
+  ++stackGeneration_;
   if (role == Role::Header || role == Role::Footer) ++formFilesOpen_;
   if (role == Role::Header) dataLineSinceHeader_ = false;
   return true;
@@ -253,6 +258,7 @@ void LineLoop::noteCutArguments(std::string_view tmpl, const TemplateArguments& 
 void LineLoop::pop() {
   if (stack_.back().role == Role::Header || stack_.back().role == Role::Footer) --formFilesOpen_;
   stack_.pop_back();
+  ++stackGeneration_;
   pending_ = stack_.back().savedRemainder;
   stack_.back().savedRemainder = {};
 }
@@ -287,8 +293,13 @@ bool LineLoop::formFeedComesNext() {
 void LineLoop::reportProgress() {
   if (!in_.progress) return;
   const OpenFile& top = stack_.back();
+  // Until the top file changes or its count reaches the next percent, the
+  // percent is the one told last: no division per line.
+  if (progressGeneration_ == stackGeneration_ && top.consumed < progressUntil_) return;
   const uint64_t length = std::max<uint64_t>(top.reader->size(), 1);
   const int percent = static_cast<int>(std::min<uint64_t>(top.consumed * 100 / length, 100));
+  progressGeneration_ = stackGeneration_;
+  progressUntil_ = percent < 100 ? (static_cast<uint64_t>(percent + 1) * length + 99) / 100 : UINT64_MAX;
   if (percent != lastPercent_) {
     lastPercent_ = percent;
     in_.progress->setProgress(percent);
@@ -524,7 +535,7 @@ void LineLoop::classify(Line& line) {
       if (!m.matched) continue;
       noteCutArguments(templates_[k], m.args);
       if (static_cast<int>(k) == kCommandInclude) push(m.args[0].text, Role::Include);
-      record_ = makeCommandRecord(static_cast<int>(k), m.args);
+      makeCommandRecord(static_cast<int>(k), m.args, record_);
       line.text = record_;
       line.notText = true;
       break;

@@ -33,6 +33,7 @@ struct Paging {
   std::vector<std::string> templates = builtinExtensionTable();
   ControlTable control{builtinControlTable()};
   std::vector<std::string>* notices = nullptr;
+  ProgressReporter* progress = nullptr;
 
   Paging() { settings.pageHeight = 1000; }
 
@@ -42,6 +43,7 @@ struct Paging {
     input.control = &control;
     input.templates = &templates;
     input.notices = notices;
+    input.progress = progress;
     input.dataName = "DATA.TXT";
     input.openFile = [this](std::string_view name) -> std::unique_ptr<LineReader> {
       auto it = files.find(std::string(name));
@@ -402,6 +404,40 @@ TEST(Paging, PageHeightDecidesWithoutLineCount) {
   // No printer: every line ends its page.
   p.settings.pageHeight = 0;
   EXPECT_EQ(p.run("1\n2"), (Pages{{"1"}, {"2"}}));
+}
+
+// Progress is told for the file on top: its consumed bytes (each line's
+// length + 2) against its length, once per line, only when it changes.
+TEST(Paging, ProgressFollowsTheTopFile) {
+  struct Recording : ProgressReporter {
+    std::vector<int> percents;
+    void beginProgress(std::string_view) override {}
+    void setProgress(int percent) override { percents.push_back(percent); }
+    void endProgress() override {}
+  };
+  struct Case {
+    const char* name;
+    int formLines;
+    std::string headerFile;
+    std::vector<int> percents;
+  };
+  const Case cases[] = {
+      {"data alone", 58, "", {0, 11, 22, 33, 44, 55, 66, 77, 88, 100}},
+      {"a header before the data", 58, "HEAD", {0, 100, 0, 11, 22, 33, 44, 55, 66, 77, 88, 100}},
+      {"a header on every page", 5, "HEAD", {0, 100, 0, 11, 22, 33, 0, 100, 44, 55, 66, 77, 0, 100, 88, 100}},
+  };
+  std::string data;
+  for (int i = 0; i < 10; ++i) data += "abcdefgh\n";  // 90 bytes, 10 counted a line
+  for (const Case& c : cases) {
+    Recording recording;
+    Paging p;
+    p.settings.formLines = c.formLines;
+    p.settings.headerFile = c.headerFile;
+    p.files["HEAD"] = "H\n";
+    p.progress = &recording;
+    p.run(data);
+    EXPECT_EQ(recording.percents, c.percents) << c.name;
+  }
 }
 
 TEST(Paging, EnlargementAcrossLines) {
