@@ -71,10 +71,10 @@ std::string helpText() {
       "and --dump-pages). A FILE alone opens it in a window.\n"
       "\n");
   out += translate("tabulon", "Switches:") + "\n";
-  for (const SwitchSpec& s : switchTable())
+  for (const SwitchRule& s : switchTable())
     addEntry(out, "-" + std::string(s.name) + std::string(s.argument), translate("tabulon", s.help.data()));
   out += "\n" + translate("tabulon", "Options:") + "\n";
-  for (const LongOptionSpec& o : longOptionTable()) {
+  for (const LongOptionRule& o : longOptionTable()) {
     std::string option(o.name);
     if (!o.argument.empty()) option += " " + std::string(o.argument);
     addEntry(out, option, translate("tabulon", o.help.data()));

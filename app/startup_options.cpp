@@ -66,47 +66,47 @@ void setPrint(StartupOptions& o, std::string_view rest) {
 // In the order they are tested: a prefix switch would otherwise take an
 // exact one that begins with its letter.
 constexpr std::array kSwitches{
-    SwitchSpec{"v", false, "", QT_TRANSLATE_NOOP("tabulon", "browse the pages full screen (browse mode)"),
+    SwitchRule{"v", false, "", QT_TRANSLATE_NOOP("tabulon", "browse the pages full screen (browse mode)"),
                [](StartupOptions& o, std::string_view) { o.runMode = RunMode::Browse; }},
-    SwitchSpec{"p", true, "[RANGE]",
+    SwitchRule{"p", true, "[RANGE]",
                QT_TRANSLATE_NOOP("tabulon", "print without showing a window: all pages, or RANGE as N, N,M, ,M or N, (to the last page)"),
                setPrint},
-    SwitchSpec{"o", false, "", QT_TRANSLATE_NOOP("tabulon", "choose a file from the list of files opened before"),
+    SwitchRule{"o", false, "", QT_TRANSLATE_NOOP("tabulon", "choose a file from the list of files opened before"),
                [](StartupOptions& o, std::string_view) { o.runMode = RunMode::List; }},
-    SwitchSpec{"f", false, "", QT_TRANSLATE_NOOP("tabulon", "keep the main window above all other windows"),
+    SwitchRule{"f", false, "", QT_TRANSLATE_NOOP("tabulon", "keep the main window above all other windows"),
                [](StartupOptions& o, std::string_view) { o.topmost = true; }},
-    SwitchSpec{"t0", false, "", QT_TRANSLATE_NOOP("tabulon", "run mode shows no bar"),
+    SwitchRule{"t0", false, "", QT_TRANSLATE_NOOP("tabulon", "run mode shows no bar"),
                [](StartupOptions& o, std::string_view) { o.barKind = 2; }},
-    SwitchSpec{"t1", false, "", QT_TRANSLATE_NOOP("tabulon", "run mode shows the dialog bar"),
+    SwitchRule{"t1", false, "", QT_TRANSLATE_NOOP("tabulon", "run mode shows the dialog bar"),
                [](StartupOptions& o, std::string_view) { o.barKind = 0; }},
-    SwitchSpec{"t2", false, "", QT_TRANSLATE_NOOP("tabulon", "run mode shows the toolbar"),
+    SwitchRule{"t2", false, "", QT_TRANSLATE_NOOP("tabulon", "run mode shows the toolbar"),
                [](StartupOptions& o, std::string_view) { o.barKind = 1; }},
-    SwitchSpec{"@", true, "FILE",
+    SwitchRule{"@", true, "FILE",
                QT_TRANSLATE_NOOP("tabulon", "import the settings file FILE; its file name becomes the settings base unless -! is given"),
                [](StartupOptions& o, std::string_view rest) {
                  o.importFlag = true;
                  o.importFile = std::string(rest);
                }},
-    SwitchSpec{"!", true, "BASE", QT_TRANSLATE_NOOP("tabulon", "look for form settings under BASE instead of \"Config\""),
+    SwitchRule{"!", true, "BASE", QT_TRANSLATE_NOOP("tabulon", "look for form settings under BASE instead of \"Config\""),
                [](StartupOptions& o, std::string_view rest) {
                  o.baseFlag = true;
                  o.baseName = std::string(rest);
                }},
-    SwitchSpec{"r", false, "", QT_TRANSLATE_NOOP("tabulon", "turn rotated characters the other way on the screen"),
+    SwitchRule{"r", false, "", QT_TRANSLATE_NOOP("tabulon", "turn rotated characters the other way on the screen"),
                [](StartupOptions& o, std::string_view) { o.reverseRotation = true; }},
-    SwitchSpec{"c", true, "NAME", QT_TRANSLATE_NOOP("tabulon", "format every file with the form setting NAME"),
+    SwitchRule{"c", true, "NAME", QT_TRANSLATE_NOOP("tabulon", "format every file with the form setting NAME"),
                [](StartupOptions& o, std::string_view rest) {
                  o.formFlag = true;
                  o.formName = std::string(rest);
                }},
-    SwitchSpec{"e", true, "FILE",
+    SwitchRule{"e", true, "FILE",
                QT_TRANSLATE_NOOP("tabulon", "print into FILE instead of the printer: FILE.pdf a PDF, FILE.png one PNG per page "
                "(FILE-N.png), any other name the printer's PDF job"),
                [](StartupOptions& o, std::string_view rest) {
                  o.outputFlag = true;
                  o.outputFile = std::string(rest);
                }},
-    SwitchSpec{"h", false, "", QT_TRANSLATE_NOOP("tabulon", "do not show the printing progress"),
+    SwitchRule{"h", false, "", QT_TRANSLATE_NOOP("tabulon", "do not show the printing progress"),
                [](StartupOptions& o, std::string_view) { o.showPrintProgress = false; }},
 };
 
@@ -137,21 +137,21 @@ uint64_t parseSize(std::string_view text) {
 }
 
 constexpr std::array kLongOptions{
-    LongOptionSpec{"--dump-pages", "FILE",
+    LongOptionRule{"--dump-pages", "FILE",
                    QT_TRANSLATE_NOOP("tabulon", "print the pages of FILE as JSON on standard output (after -!, -c and -@)"),
                    [](StartupOptions& o, const std::string& value) -> std::string {
                      o.dumpPages = true;
                      o.dumpFile = value;
                      return {};
                    }},
-    LongOptionSpec{"--dpi", "N", QT_TRANSLATE_NOOP("tabulon", "resolution of PNG output, 1 to 4800 (default 300)"),
+    LongOptionRule{"--dpi", "N", QT_TRANSLATE_NOOP("tabulon", "resolution of PNG output, 1 to 4800 (default 300)"),
                    [](StartupOptions& o, const std::string& value) -> std::string {
                      const int32_t dpi = leadingDigits(value);
                      if (dpi <= 0 || dpi > 4800) return translate("tabulon", "--dpi needs a resolution from 1 to 4800");
                      o.dpi = dpi;
                      return {};
                    }},
-    LongOptionSpec{"--jobs", "N",
+    LongOptionRule{"--jobs", "N",
                    QT_TRANSLATE_NOOP("tabulon", "draw at most N pages at once when printing (default: one per processor core)"),
                    [](StartupOptions& o, const std::string& value) -> std::string {
                      const int32_t jobs = leadingDigits(value);
@@ -159,7 +159,7 @@ constexpr std::array kLongOptions{
                      o.jobs = jobs;
                      return {};
                    }},
-    LongOptionSpec{"--max-input", "SIZE",
+    LongOptionRule{"--max-input", "SIZE",
                    QT_TRANSLATE_NOOP("tabulon", "read at most SIZE bytes (K, M, G suffixes) of data from a pipe or standard input "
                    "(default 2G); more is refused"),
                    [](StartupOptions& o, const std::string& value) -> std::string {
@@ -168,17 +168,17 @@ constexpr std::array kLongOptions{
                      o.maxInput = size;
                      return {};
                    }},
-    LongOptionSpec{"--verbose", "", QT_TRANSLATE_NOOP("tabulon", "say on standard error which printer and paper a print used"),
+    LongOptionRule{"--verbose", "", QT_TRANSLATE_NOOP("tabulon", "say on standard error which printer and paper a print used"),
                    [](StartupOptions& o, const std::string&) -> std::string {
                      o.verbose = true;
                      return {};
                    }},
-    LongOptionSpec{"--help", "", QT_TRANSLATE_NOOP("tabulon", "show this help and end"),
+    LongOptionRule{"--help", "", QT_TRANSLATE_NOOP("tabulon", "show this help and end"),
                    [](StartupOptions& o, const std::string&) -> std::string {
                      o.help = true;
                      return {};
                    }},
-    LongOptionSpec{"--version", "", QT_TRANSLATE_NOOP("tabulon", "show the version and end"),
+    LongOptionRule{"--version", "", QT_TRANSLATE_NOOP("tabulon", "show the version and end"),
                    [](StartupOptions& o, const std::string&) -> std::string {
                      o.version = true;
                      return {};
@@ -189,26 +189,26 @@ constexpr std::array kLongOptions{
 // the argument is no option of the table.
 bool takeLongOption(const std::vector<std::string>& args, size_t& i, StartupOptions& o) {
   const std::string& arg = args[i];
-  for (const LongOptionSpec& spec : kLongOptions) {
-    if (arg.rfind(spec.name, 0) != 0) continue;
-    const bool exact = arg.size() == spec.name.size();
-    if (!exact && arg[spec.name.size()] != '=') continue;
+  for (const LongOptionRule& rule : kLongOptions) {
+    if (arg.rfind(rule.name, 0) != 0) continue;
+    const bool exact = arg.size() == rule.name.size();
+    if (!exact && arg[rule.name.size()] != '=') continue;
     std::string value;
-    if (!spec.argument.empty()) {
+    if (!rule.argument.empty()) {
       if (!exact) {
-        value = arg.substr(spec.name.size() + 1);
+        value = arg.substr(rule.name.size() + 1);
       } else if (i + 1 < args.size()) {
         value = args[++i];
       } else {
-        o.problems.push_back(std::string(spec.name) + " " + translate("tabulon", "needs a value") + ": " +
-                             std::string(spec.argument));
+        o.problems.push_back(std::string(rule.name) + " " + translate("tabulon", "needs a value") + ": " +
+                             std::string(rule.argument));
         return true;
       }
     } else if (!exact) {
-      o.problems.push_back(std::string(spec.name) + " " + translate("tabulon", "takes no value"));
+      o.problems.push_back(std::string(rule.name) + " " + translate("tabulon", "takes no value"));
       return true;
     }
-    if (std::string problem = spec.apply(o, value); !problem.empty()) o.problems.push_back(std::move(problem));
+    if (std::string problem = rule.apply(o, value); !problem.empty()) o.problems.push_back(std::move(problem));
     return true;
   }
   return false;
@@ -216,8 +216,8 @@ bool takeLongOption(const std::vector<std::string>& args, size_t& i, StartupOpti
 
 }  // namespace
 
-std::span<const SwitchSpec> switchTable() { return kSwitches; }
-std::span<const LongOptionSpec> longOptionTable() { return kLongOptions; }
+std::span<const SwitchRule> switchTable() { return kSwitches; }
+std::span<const LongOptionRule> longOptionTable() { return kLongOptions; }
 uint64_t defaultMaxInput() { return 2 * kGiB; }
 
 PageRange parsePageRange(std::string_view text) {
@@ -245,9 +245,9 @@ StartupOptions parseCommandLine(const std::vector<std::string>& args, const File
     }
     if (text.empty()) continue;
     const std::string lower = asciiLower(text);
-    for (const SwitchSpec& spec : kSwitches) {
-      if (spec.takesRest ? lower.rfind(spec.name, 0) == 0 : lower == spec.name) {
-        spec.apply(o, text.substr(spec.name.size()));
+    for (const SwitchRule& rule : kSwitches) {
+      if (rule.takesRest ? lower.rfind(rule.name, 0) == 0 : lower == rule.name) {
+        rule.apply(o, text.substr(rule.name.size()));
         break;
       }
     }

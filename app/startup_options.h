@@ -56,24 +56,24 @@ PageRange parsePageRange(std::string_view text);
 // One switch of the command line: its letters without the sign (lower
 // case), whether the rest of the argument is its value, and what it does.
 // The parser and the help are made from the same table.
-struct SwitchSpec {
+struct SwitchRule {
   std::string_view name;
   bool takesRest;
   std::string_view argument;  // the rest as the help shows it; "" for none
   std::string_view help;
   void (*apply)(StartupOptions& options, std::string_view rest);
 };
-std::span<const SwitchSpec> switchTable();
+std::span<const SwitchRule> switchTable();
 
 // One "--" option: "--name VALUE" or "--name=VALUE" when it has an
 // argument. apply returns a message when the value cannot be used.
-struct LongOptionSpec {
+struct LongOptionRule {
   std::string_view name;
   std::string_view argument;  // "" for none
   std::string_view help;
   std::string (*apply)(StartupOptions& options, const std::string& value);
 };
-std::span<const LongOptionSpec> longOptionTable();
+std::span<const LongOptionRule> longOptionTable();
 
 // --max-input when it is not given.
 uint64_t defaultMaxInput();

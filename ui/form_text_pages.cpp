@@ -71,14 +71,14 @@ void BasicPage::store(FormSetting& s) const {
 }
 
 LayoutPage::LayoutPage(QWidget* parent) : QWidget(parent) {
-  struct Spec {
+  struct PageRow {
     const char* label;
     const char* range;
     const char* key;
     std::int32_t FormSetting::* field;
     int minimum, maximum;
   };
-  static constexpr Spec kRows[] = {
+  static constexpr PageRow kRows[] = {
       {"行数指定", "(0～99)", "FormLines", &FormSetting::FormLines, 0, 99},
       {"桁数指定", "(2～500)", "FormWords", &FormSetting::FormWords, 2, 500},
       {"タブ指定", "(0～9)", "Tabs", &FormSetting::Tabs, 0, 9},
@@ -88,17 +88,17 @@ LayoutPage::LayoutPage(QWidget* parent) : QWidget(parent) {
   };
   auto* layout = new QGridLayout(this);
   int row = 0;
-  for (const Spec& spec : kRows) {
+  for (const PageRow& entry : kRows) {
     auto* edit = new DigitsEdit(this);
-    edit->setObjectName(QString::fromUtf8(spec.key));
+    edit->setObjectName(QString::fromUtf8(entry.key));
     edit->setFixedWidth(edit->fontMetrics().horizontalAdvance(QStringLiteral("00000000")));
     auto* slider = new QSlider(Qt::Horizontal, this);
-    slider->setObjectName(QString::fromUtf8(spec.key) + QStringLiteral("Slider"));
-    layout->addWidget(new QLabel(QString::fromUtf8(spec.label), this), row, 0);
-    layout->addWidget(new QLabel(QString::fromUtf8(spec.range), this), row, 1);
+    slider->setObjectName(QString::fromUtf8(entry.key) + QStringLiteral("Slider"));
+    layout->addWidget(new QLabel(QString::fromUtf8(entry.label), this), row, 0);
+    layout->addWidget(new QLabel(QString::fromUtf8(entry.range), this), row, 1);
     layout->addWidget(edit, row, 2);
     layout->addWidget(slider, row, 3);
-    rows_.push_back({spec.field, new SliderEditPair(edit, slider, spec.minimum, spec.maximum)});
+    rows_.push_back({entry.field, new SliderEditPair(edit, slider, entry.minimum, entry.maximum)});
     ++row;
   }
   layout->setColumnStretch(3, 1);

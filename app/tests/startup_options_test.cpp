@@ -145,11 +145,11 @@ TEST(CommandLine, MaxInput) {
 // Every switch the parser knows is in the help, with its argument.
 TEST(CommandLine, HelpListsEverySwitchAndOption) {
   const std::string help = helpText();
-  for (const SwitchSpec& s : switchTable()) {
+  for (const SwitchRule& s : switchTable()) {
     const std::string entry = "\n  -" + std::string(s.name) + std::string(s.argument) + " ";
     EXPECT_NE(help.find(entry), std::string::npos) << entry;
   }
-  for (const LongOptionSpec& o : longOptionTable()) {
+  for (const LongOptionRule& o : longOptionTable()) {
     std::string entry = "\n  " + std::string(o.name);
     if (!o.argument.empty()) entry += " " + std::string(o.argument);
     EXPECT_NE(help.find(entry + " "), std::string::npos) << entry;

@@ -393,8 +393,8 @@ void PdfSurface::selectFont(const FontSpec& font) {
 }
 
 namespace {
-const fonts::ScaledFace& faceOf(std::shared_ptr<const fonts::ScaledFace>& face, const FontSpec& spec) {
-  if (!face) face = fonts::scaledFace(spec, kFontPixelsPerUnit);
+const fonts::ScaledFace& faceOf(std::shared_ptr<const fonts::ScaledFace>& face, const FontSpec& font) {
+  if (!face) face = fonts::scaledFace(font, kFontPixelsPerUnit);
   return *face;
 }
 

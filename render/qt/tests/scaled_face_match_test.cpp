@@ -22,12 +22,12 @@ TEST(ScaledFaceMatchesQt, SizesMetricsAndAdvances) {
   };
   const char32_t chars[] = {U'A', U'g', U' ', U'0', U'ｱ', U'漢', U'株'};
   for (const auto& c : cases) {
-    FontSpec spec;
-    spec.face = c.face;
-    spec.height = c.height;
-    spec.width = c.width;
-    const auto qt = scaledFont(spec, c.ppu);
-    const auto ours = fonts::scaledFace(spec, c.ppu);
+    FontSpec font;
+    font.face = c.face;
+    font.height = c.height;
+    font.width = c.width;
+    const auto qt = scaledFont(font, c.ppu);
+    const auto ours = fonts::scaledFace(font, c.ppu);
     ASSERT_TRUE(ours->valid) << c.face;
     SCOPED_TRACE(ours->family + " " + std::to_string(c.height) + "x" + std::to_string(c.width) + " @" +
                  std::to_string(c.ppu));
