@@ -14,35 +14,15 @@
 #include <sstream>
 #include <string>
 
+#include "filter/tests/filter_test_support.h"
 #include "platform/tests/private_cupsd.h"
 
 namespace tabulon::filter {
 namespace {
 
-std::string readText(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
-// Standard output of a shell command.
-std::string shell(const std::string& command) {
-  std::string out;
-  if (FILE* pipe = ::popen(command.c_str(), "r")) {
-    char buffer[4096];
-    size_t n;
-    while ((n = std::fread(buffer, 1, sizeof buffer, pipe)) > 0) out.append(buffer, n);
-    ::pclose(pipe);
-  }
-  return out;
-}
+using test_support::quote;
+using test_support::readText;
+using test_support::shell;
 
 int pageCount(const std::string& pdf) {
   const std::string info = shell("pdfinfo " + quote(pdf) + " 2>/dev/null");
