@@ -16,12 +16,6 @@
 namespace tabulon::testing {
 namespace {
 
-#ifdef TABULON_BIN
-const std::string kBin = TABULON_BIN;
-#else
-const std::string kBin;
-#endif
-
 std::string sourceDir() {
   const char* dir = std::getenv("TABULON_SOURCE_DIR");
   return dir ? dir : ".";

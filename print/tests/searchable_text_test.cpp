@@ -11,12 +11,6 @@
 namespace tabulon::testing {
 namespace {
 
-#ifdef TABULON_BIN
-const std::string kBin = TABULON_BIN;
-#else
-const std::string kBin;
-#endif
-
 const std::string kEsc = "\x1B";
 const std::string kHalfWidthKa = "\xB6";  // the byte of the pitch codes
 

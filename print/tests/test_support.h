@@ -24,6 +24,13 @@ extern char** environ;
 
 namespace tabulon::testing {
 
+// The program the end-to-end tests run (empty when the build names none).
+#ifdef TABULON_BIN
+inline const std::string kBin = TABULON_BIN;
+#else
+inline const std::string kBin;
+#endif
+
 class TempDir {
  public:
   TempDir() : dir_(QDir::tempPath() + "/tabulon-print-test-XXXXXX") {}
