@@ -31,7 +31,18 @@ struct Invoice {
     env.changeDirectory = false;
     doc = std::make_unique<tabulon::document::CTabulonDoc>(env);
     doc->open(folder + "/INVOICE.TXT");
+    paper = tabulon::print::documentPageLayout(*doc, tabulon::print::jobPrinter(*doc, nullptr), nullptr).geometry;
   }
+
+  // The benchmarks turn between pages 1 and 2; false (with the reason on
+  // the state) when the example did not open.
+  bool usable(benchmark::State& state) const {
+    if (doc->pageCount() >= 2) return true;
+    state.SkipWithError("the invoice example did not open (set TABULON_SOURCE_DIR)");
+    return false;
+  }
+
+  tabulon::platform::PageGeometry paper;
 };
 
 std::string sourceDir() {
@@ -40,14 +51,9 @@ std::string sourceDir() {
 }
 
 void TurnPreviewPageAt100(benchmark::State& state) {
-  Invoice invoice(sourceDir() + "/examples/invoice");
-  if (invoice.doc->pageCount() < 2) {
-    state.SkipWithError("the invoice example did not open (set TABULON_SOURCE_DIR)");
-    return;
-  }
-  const auto paper =
-      tabulon::print::documentPageLayout(*invoice.doc, tabulon::print::jobPrinter(*invoice.doc, nullptr), nullptr)
-          .geometry;
+  const Invoice invoice(sourceDir() + "/examples/invoice");
+  if (!invoice.usable(state)) return;
+  const auto& paper = invoice.paper;
   tabulon::ui::PrintPreview preview(*invoice.doc, paper, tabulon::ui::kBarToolBar);
   preview.resize(1600, 1200);
   preview.show();
@@ -64,14 +70,9 @@ BENCHMARK(TurnPreviewPageAt100)->Unit(benchmark::kMillisecond);
 
 // The page alone, drawn into an image of the page at 100 % (96 dpi).
 void DrawPreviewPageImage(benchmark::State& state) {
-  Invoice invoice(sourceDir() + "/examples/invoice");
-  if (invoice.doc->pageCount() < 2) {
-    state.SkipWithError("the invoice example did not open (set TABULON_SOURCE_DIR)");
-    return;
-  }
-  const auto paper =
-      tabulon::print::documentPageLayout(*invoice.doc, tabulon::print::jobPrinter(*invoice.doc, nullptr), nullptr)
-          .geometry;
+  const Invoice invoice(sourceDir() + "/examples/invoice");
+  if (!invoice.usable(state)) return;
+  const auto& paper = invoice.paper;
   int page = 1;
   for (auto _ : state) {
     benchmark::DoNotOptimize(tabulon::ui::PreviewPageArea::renderPage(*invoice.doc, paper, page, 0.96));
