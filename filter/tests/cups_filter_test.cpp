@@ -29,17 +29,7 @@ class CupsFilter : public ::testing::Test {
     const char* source = std::getenv("TABULON_SOURCE_DIR");
     ASSERT_TRUE(bin && filter && source);
     const std::string packaging = std::string(source) + "/packaging/";
-    cups_.addConfigFile("tabulon.types", readText(packaging + "tabulon.types"));
-    cups_.addConfigFile("tabulon.convs", readText(packaging + "tabulon.convs"));
-    cups_.addFilter("tabulon", filter);
-    // The filters' user reads and writes the profile.
-    const std::string profileDir = cups_.root() + "/profile";
-    std::filesystem::create_directories(profileDir);
-    ::chmod(profileDir.c_str(), 0777);
-    profile_ = profileDir + "/profile.db";
-    cups_.addFilesDirective("SetEnv TABULON_PROFILE " + profile_);
-    // A sanitizer build's filter answers to the same options as the tests.
-    cups_.addFilesDirective("PassEnv ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS");
+    profile_ = test_support::installFilter(cups_, filter, packaging);
     if (const std::string why = cups_.startWithPdfQueue(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
 
     // The settings are imported as the administrator would seed them.

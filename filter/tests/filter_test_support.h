@@ -2,10 +2,15 @@
 // word for a shell command line, and the standard output of a command.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <cstdio>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+
+#include "platform/tests/private_cupsd.h"
 
 namespace tabulon::filter::test_support {
 
@@ -32,6 +37,25 @@ inline std::string shell(const std::string& command) {
     ::pclose(pipe);
   }
   return out;
+}
+
+// Installs the filter into a scheduler that has not started yet, as a
+// package does (MIME rules beside the system's, the filter among the
+// system's filters), with a profile the filters' user reads and writes;
+// the profile's path.
+inline std::string installFilter(tabulon::testing::PrivateCupsd& cups, const std::string& filter,
+                                 const std::string& packaging) {
+  cups.addConfigFile("tabulon.types", readText(packaging + "tabulon.types"));
+  cups.addConfigFile("tabulon.convs", readText(packaging + "tabulon.convs"));
+  cups.addFilter("tabulon", filter);
+  const std::string profileDir = cups.root() + "/profile";
+  std::filesystem::create_directories(profileDir);
+  ::chmod(profileDir.c_str(), 0777);
+  const std::string profile = profileDir + "/profile.db";
+  cups.addFilesDirective("SetEnv TABULON_PROFILE " + profile);
+  // A sanitizer build's filter answers to the same options as the tests.
+  cups.addFilesDirective("PassEnv ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS");
+  return profile;
 }
 
 }  // namespace tabulon::filter::test_support

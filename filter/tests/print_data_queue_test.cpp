@@ -39,17 +39,7 @@ class PrintDataQueue : public ::testing::Test {
     ASSERT_TRUE(bin && filter && source);
     const std::string packaging = std::string(source) + "/packaging/";
     ppd_ = packaging + "tabulon-printdata.ppd";
-    // As installed: the MIME rules beside the system's, the filter among
-    // the system's filters.
-    cups_.addConfigFile("tabulon.types", readText(packaging + "tabulon.types"));
-    cups_.addConfigFile("tabulon.convs", readText(packaging + "tabulon.convs"));
-    cups_.addFilter("tabulon", filter);
-    const std::string profileDir = cups_.root() + "/profile";
-    std::filesystem::create_directories(profileDir);
-    ::chmod(profileDir.c_str(), 0777);
-    profile_ = profileDir + "/profile.db";
-    cups_.addFilesDirective("SetEnv TABULON_PROFILE " + profile_);
-    cups_.addFilesDirective("PassEnv ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS");
+    profile_ = test_support::installFilter(cups_, filter, packaging);
     if (const std::string why = cups_.startWithPdfQueue(); !why.empty()) GTEST_SKIP() << "no private CUPS: " << why;
 
     // The application names no settings base, so the settings are seeded
