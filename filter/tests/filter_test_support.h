@@ -51,7 +51,7 @@ inline std::string installFilter(tabulon::testing::PrivateCupsd& cups, const std
   const std::string profileDir = cups.root() + "/profile";
   std::filesystem::create_directories(profileDir);
   ::chmod(profileDir.c_str(), 0777);
-  const std::string profile = profileDir + "/profile.db";
+  std::string profile = profileDir + "/profile.db";
   cups.addFilesDirective("SetEnv TABULON_PROFILE " + profile);
   // A sanitizer build's filter answers to the same options as the tests.
   cups.addFilesDirective("PassEnv ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS");
