@@ -9,6 +9,9 @@
 namespace tabulon::print {
 namespace {
 
+// Pages queued or drawn ahead per worker when the output sets no limit.
+constexpr size_t kPagesPerWorker = 4;
+
 struct InFlight {
   std::unique_ptr<PageDrawing> drawing;
   std::future<Status> drawn;
@@ -20,9 +23,13 @@ SendResult sendPagesConcurrently(PageOutput& output, std::unique_ptr<PageDrawing
                                  std::vector<std::unique_ptr<PageDrawer>>& drawers, const PageSpan& span,
                                  JobMonitor* monitor) {
   SendResult result;
-  // One page per worker: a page image of a PNG job is large, and pages
-  // are drawn about equally fast.
-  const size_t window = std::max<size_t>(drawers.size(), 2);
+  // Several pages per worker, so that a worker that finishes early finds
+  // its next page queued instead of waiting for the oldest page to be
+  // written; an output whose pages are large (page images) sets the limit.
+  const size_t workers = drawers.size();
+  const int limit = output.maxPagesAtOnce();
+  const size_t window = std::max<size_t>(
+      limit > 0 ? std::max<size_t>(static_cast<size_t>(limit), workers) : workers * kPagesPerWorker, 2);
   std::deque<InFlight> pages;
   WorkerPool pool(static_cast<int>(drawers.size()));
 
