@@ -222,7 +222,8 @@ struct PdfSurface::Impl {
 
   // Writes one glyph into the text object, continuing the current array
   // when it stands on the same line in the same font.
-  void glyph(const PlacedGlyph& g, const fonts::ScaledFace& sf, int escapement, Color c) {
+  // An invisible glyph is only there to be read (text shown by an image).
+  void glyph(const PlacedGlyph& g, const fonts::ScaledFace& sf, int escapement, Color c, bool invisible = false) {
     flushFills();
     const int index = fontIndexOf(g);
     const double angle = escapement % 3600 == 0 ? 0 : escapement / 10.0 * std::numbers::pi / 180.0;
@@ -231,7 +232,7 @@ struct PdfSurface::Impl {
     const double ey = sf.pixelSize * sf.sy / kFontPixelsPerUnit;
     const double k = sf.slant ? kSlant : 0.0;
     const double m[4] = {ex * cs, ex * sn, ex * k * cs - ey * sn, ex * k * sn + ey * cs};
-    const int mode = sf.embolden ? 2 : 0;
+    const int mode = invisible ? 3 : sf.embolden ? 2 : 0;
 
     std::string& o = out();
     if (!inText) {
@@ -641,6 +642,41 @@ int PdfSurface::drawText(std::string_view text, Rect& rect, unsigned format) {
     body();
   }
   return static_cast<int>(std::lround(height));
+}
+
+void PdfSurface::imageText(const RectF& box, std::string_view text) {
+  Impl& d = *impl_;
+  const double ppu = kFontPixelsPerUnit;
+  const double left = std::min(box.left, box.right), width = std::abs(box.right - box.left);
+  const double top = std::max(box.top, box.bottom), height = std::abs(box.top - box.bottom);
+  if (text.empty() || width <= 0 || height <= 0) return;
+  FontSpec font;
+  font.face = fontSpec_.face;
+  font.height = std::max(1, static_cast<int>(std::lround(height)));
+  const std::shared_ptr<const fonts::ScaledFace> sized = fonts::scaledFace(font, ppu);
+  if (!sized || !sized->valid) return;
+  const std::u32string chars = decode(text);
+  const ShapedText s = shape(*sized, chars);
+  if (s.width <= 0 || sized->cellHeight() <= 0) return;
+  // The face stretched so that the text fills the box exactly.
+  fonts::ScaledFace fitted = *sized;
+  fitted.sx = width * ppu / s.width;
+  fitted.sy = sized->sy * height * ppu / sized->cellHeight();
+  fitted.embolden = fitted.slant = false;
+  closeSpan();
+  d.settle();
+  d.span.open = true;
+  d.span.escapement = 0;
+  d.span.text = chars;
+  double pen = 0;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    if (s.faces[i]) {
+      const Vec origin{left + pen * fitted.sx / ppu, top - fitted.natural.ascent * fitted.sy / ppu};
+      d.glyph(PlacedGlyph{s.faces[i], s.glyphs[i], chars[i], origin}, fitted, 0, textColor_, true);
+    }
+    pen += s.advances[i];
+  }
+  closeSpan();
 }
 
 void PdfSurface::lineTo(int x, int y) {
