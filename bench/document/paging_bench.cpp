@@ -137,7 +137,7 @@ int decode(const std::string& path) {
     return 1;
   }
   iconv_t cd = ::iconv_open("UTF-8", "CP932");
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
+  if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr): how iconv_open fails
     std::perror("iconv_open");
     return 1;
   }
