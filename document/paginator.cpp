@@ -141,7 +141,7 @@ class LineLoop {
   void endPage();
 
   bool push(std::string_view cp932Name, Role role);
-  void noteCutArguments(std::string_view tmpl, const TemplateArguments& args);
+  void noteCutArguments(std::string_view tmpl, const ArgumentSpans& given);
   void pop();
   bool headerOnStack() const;
   bool nothingLeft();
@@ -183,6 +183,7 @@ class LineLoop {
   Remainder pending_;
   uint64_t lastOrigin_ = 0;
   ControlEffects effects_;
+  ArgumentSpans spans_;  // of the extension line being matched
   std::string record_;
   std::string csvRecord_;
   std::string pageBytes_;
@@ -241,17 +242,20 @@ bool LineLoop::push(std::string_view cp932Name, Role role) {
 
 // A cut argument (a long QR code, say) would print other data than the line
 // asked for; it is told with the file and line it came from.
-void LineLoop::noteCutArguments(std::string_view tmpl, const TemplateArguments& args) {
+void LineLoop::noteCutArguments(std::string_view tmpl, const ArgumentSpans& given) {
   if (in_.notices == nullptr) return;
   const OpenFile& file = stack_.back();
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i].givenSize <= kArgumentTextLimit) continue;
+  for (size_t i = 0; i < given.size(); ++i) {
+    // The text is never longer than the bytes given for it.
+    if (given[i].size() <= kArgumentTextLimit) continue;
+    const TemplateArgument argument = TemplateArgument::fromGiven(given[i]);
+    if (argument.givenSize <= kArgumentTextLimit) continue;
     const std::string where = file.name.empty() ? in_.dataName : text::cp932ToUtf8Lossy(file.name);
     const std::string command = text::cp932ToUtf8Lossy(tmpl.substr(0, tmpl.find_first_of("=%")));
     in_.notices->push_back(where + " line " + std::to_string(file.lineNumber) + ": argument " +
-                           std::to_string(i + 1) + " of " + command + " has " + std::to_string(args[i].givenSize) +
+                           std::to_string(i + 1) + " of " + command + " has " + std::to_string(argument.givenSize) +
                            " bytes, more than the " + std::to_string(kArgumentTextLimit) +
-                           " a command holds: only its first " + std::to_string(args[i].text.size()) + " are used");
+                           " a command holds: only its first " + std::to_string(argument.text.size()) + " are used");
   }
 }
 
@@ -531,11 +535,15 @@ void LineLoop::classify(Line& line) {
       const std::string_view prefix = templatePrefixes_[k];
       const size_t compared = std::min(prefix.size(), rest.size());
       if (std::memcmp(rest.data(), prefix.data(), compared) != 0) continue;
-      TemplateMatch m = matchTemplate(rest, templates_[k]);
-      if (!m.matched) continue;
-      noteCutArguments(templates_[k], m.args);
-      if (static_cast<int>(k) == kCommandInclude) push(m.args[0].text, Role::Include);
-      makeCommandRecord(static_cast<int>(k), m.args, record_);
+      // The arguments stay views into the line until the record is written.
+      if (!matchTemplateSpans(rest, templates_[k], spans_)) continue;
+      noteCutArguments(templates_[k], spans_);
+      if (static_cast<int>(k) == kCommandInclude) {
+        std::string name;
+        appendArgumentText(spans_[0], name);
+        push(name, Role::Include);
+      }
+      makeCommandRecord(static_cast<int>(k), spans_, record_);
       line.text = record_;
       line.notText = true;
       break;
