@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 #include <climits>
 #include <cstdint>
@@ -64,6 +65,21 @@ struct OpenFile {
   // points into this file's reader, which is not read meanwhile.
   Remainder savedRemainder;
 };
+
+// The first `length` (at most 8) bytes as one number, byte k in bits 8k
+// to 8k + 7; with 8 bytes at hand on a little-endian machine, one load.
+uint64_t keyOfBytes(std::string_view bytes, size_t length) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (bytes.size() >= sizeof(uint64_t)) {
+      uint64_t word = 0;
+      std::memcpy(&word, bytes.data(), sizeof word);
+      return length >= sizeof word ? word : word & ((uint64_t{1} << (8 * length)) - 1);
+    }
+  }
+  uint64_t key = 0;
+  for (size_t k = 0; k < length; ++k) key |= uint64_t{static_cast<unsigned char>(bytes[k])} << (8 * k);
+  return key;
+}
 
 uint64_t defaultIncludeBudget(uint64_t dataSize) { return (32ull << 20) + 4 * dataSize; }
 
@@ -366,12 +382,16 @@ void LineLoop::forEachControlEvent(std::string_view line, OnEvent&& onEvent) {
     if (!hit) break;
     i = static_cast<size_t>(static_cast<const char*>(hit) - line.data());
     const std::string_view after = line.substr(i + 1);
+    // Most ESC bytes start no paging entry (bold, say): nothing to match.
+    if (!after.empty() && pagingEntries_[static_cast<unsigned char>(after.front())].empty()) {
+      ++i;
+      continue;
+    }
     if (pagingKeyLength_ == 0) {
       matchPagingEntries(after, [&](bool pitch, int64_t value) { onEvent(i, pitch, value); });
     } else {
       const size_t length = std::min(after.size(), pagingKeyLength_);
-      uint64_t key = 0;
-      for (size_t k = 0; k < length; ++k) key |= uint64_t{static_cast<unsigned char>(after[k])} << (8 * k);
+      const uint64_t key = keyOfBytes(after, length);
       PagingMemo& memo = pagingMemo_[((key ^ length) * 0x9E3779B97F4A7C15ull) >> 58];
       if (memo.length != length || memo.key != key) {
         memo.key = key;
