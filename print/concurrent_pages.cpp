@@ -1,6 +1,7 @@
 #include "print/concurrent_pages.h"
 
 #include <algorithm>
+#include <chrono>
 #include <deque>
 #include <future>
 
@@ -9,10 +10,17 @@
 namespace tabulon::print {
 namespace {
 
+// Pages queued or drawn ahead per worker when the output sets no limit.
+constexpr size_t kPagesPerWorker = 4;
+
 struct InFlight {
   std::unique_ptr<PageDrawing> drawing;
   std::future<Status> drawn;
 };
+
+bool drawnAlready(const InFlight& page) {
+  return page.drawn.wait_for(std::chrono::seconds(0)) == std::future_status::ready;
+}
 
 }  // namespace
 
@@ -20,14 +28,30 @@ SendResult sendPagesConcurrently(PageOutput& output, std::unique_ptr<PageDrawing
                                  std::vector<std::unique_ptr<PageDrawer>>& drawers, const PageSpan& span,
                                  JobMonitor* monitor) {
   SendResult result;
-  // One page per worker: a page image of a PNG job is large, and pages
-  // are drawn about equally fast.
-  const size_t window = std::max<size_t>(drawers.size(), 2);
+  // Several pages per worker, so that a worker that finishes early finds
+  // its next page queued instead of waiting for the oldest page to be
+  // written; an output whose pages are large (page images) sets the limit.
+  const size_t workers = drawers.size();
+  const int limit = output.maxPagesAtOnce();
+  const size_t window = std::max<size_t>(
+      limit > 0 ? std::max<size_t>(static_cast<size_t>(limit), workers) : workers * kPagesPerWorker, 2);
   std::deque<InFlight> pages;
   WorkerPool pool(static_cast<int>(drawers.size()));
 
-  // Hands the oldest page to the output once it is drawn.
-  const auto addOldest = [&]() -> bool {
+  // The monitor hears every count of pages sent, once each, and may stop
+  // the job; before each new page it hears the count again.
+  int reported = -1;
+  const auto carryOn = [&](bool again) {
+    if (!monitor || (!again && reported == result.pagesSent)) return true;
+    reported = result.pagesSent;
+    if (monitor->progress(result.pagesSent, span.count())) return true;
+    result.cancelled = true;
+    return false;
+  };
+  // Hands the oldest page to the output once it is drawn; false when the
+  // job ends here.
+  const auto sendOldest = [&]() -> bool {
+    if (!carryOn(false)) return false;
     InFlight page = std::move(pages.front());
     pages.pop_front();
     Status status = page.drawn.get();
@@ -46,9 +70,8 @@ SendResult sendPagesConcurrently(PageOutput& output, std::unique_ptr<PageDrawing
   };
 
   for (int number = span.first; number <= span.last; ++number) {
-    if (monitor && !monitor->progress(result.pagesSent, span.count())) {
+    if (!carryOn(true)) {
       drain();
-      result.cancelled = true;
       return result;
     }
     std::unique_ptr<PageDrawing> drawing = std::move(first);
@@ -67,13 +90,17 @@ SendResult sendPagesConcurrently(PageOutput& output, std::unique_ptr<PageDrawing
       return target->complete();
     });
     pages.push_back({std::move(drawing), std::move(drawn)});
-    if (pages.size() >= window && !addOldest()) {
-      drain();
-      return result;
+    // Pages already drawn go to the output at once; a full window waits
+    // for its oldest page.
+    while (!pages.empty() && (pages.size() >= window || drawnAlready(pages.front()))) {
+      if (!sendOldest()) {
+        drain();
+        return result;
+      }
     }
   }
   while (!pages.empty()) {
-    if (!addOldest()) {
+    if (!sendOldest()) {
       drain();
       return result;
     }

@@ -112,24 +112,37 @@ TEST(ConcurrentPages, AFailingPageEndsTheJobAndNothingAfterItIsAdded) {
   EXPECT_EQ(out.completed, completed);
 }
 
+// Stops the job once `sent` pages are sent; notes every count it hears.
 class StopAt final : public JobMonitor {
  public:
   explicit StopAt(int sent) : stopAt_(sent) {}
   void begin(const JobTarget&) override {}
-  bool progress(int sent, int) override { return sent < stopAt_; }
+  bool progress(int sent, int) override {
+    heard.insert(sent);
+    return sent < stopAt_;
+  }
   void end() override {}
+  std::set<int> heard;
 
  private:
   int stopAt_;
 };
 
-TEST(ConcurrentPages, TheMonitorStopsTheJob) {
-  RecordingOutput out;
-  StopAt monitor(5);
-  const Sending run = send(out, 2, {1, 100}, &monitor);
-  EXPECT_TRUE(run.result.cancelled);
-  EXPECT_GE(out.added.size(), 5u);
-  EXPECT_LT(out.added.size(), 100u);
+TEST(ConcurrentPages, TheMonitorHearsEveryCountAndStopsTheJob) {
+  struct Case {
+    int workers, pages, stopAt;
+  };
+  // The second job is shorter than the pages queued ahead for its workers.
+  for (const Case c : {Case{2, 100, 5}, Case{4, 10, 5}}) {
+    RecordingOutput out;
+    StopAt monitor(c.stopAt);
+    const Sending run = send(out, c.workers, {1, c.pages}, &monitor);
+    EXPECT_TRUE(run.result.cancelled) << c.pages;
+    EXPECT_EQ(out.added.size(), static_cast<size_t>(c.stopAt)) << c.pages;
+    std::set<int> counts;
+    for (int i = 0; i <= c.stopAt; ++i) counts.insert(i);
+    EXPECT_EQ(monitor.heard, counts) << c.pages;
+  }
 }
 
 }  // namespace

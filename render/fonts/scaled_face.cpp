@@ -5,6 +5,7 @@
 #include <list>
 #include <mutex>
 #include <unordered_map>
+#include <vector>
 
 namespace tabulon::render::fonts {
 namespace {
@@ -80,9 +81,8 @@ std::string cacheKey(const FontSpec& s, double ppu) {
   return key;
 }
 
-}  // namespace
-
-std::shared_ptr<const ScaledFace> scaledFace(const FontSpec& request, double pixelsPerUnit) {
+// The process-wide cache, shared by every thread.
+std::shared_ptr<const ScaledFace> sharedScaledFace(const FontSpec& request, double pixelsPerUnit) {
   // Most recently used first; the map points into the list.
   using Entry = std::pair<std::string, std::shared_ptr<const ScaledFace>>;
   static std::list<Entry> order;
@@ -103,6 +103,40 @@ std::shared_ptr<const ScaledFace> scaledFace(const FontSpec& request, double pix
     order.pop_back();
   }
   return face;
+}
+
+// What a request's realised face depends on.
+bool sameRequest(const FontSpec& a, const FontSpec& b) {
+  return a.height == b.height && a.width == b.width && a.weight == b.weight && a.italic == b.italic && a.face == b.face;
+}
+
+// The faces this thread asked for last. Pages switch between a few fonts
+// all the time; asking the shared cache each time would take its lock and
+// count every use on the shared face's reference count, whose cache line
+// then moves between the drawing threads' cores. A face handed out here
+// shares ownership through a holder of this thread's own.
+struct LocalFace {
+  FontSpec request;
+  double pixelsPerUnit = 0;
+  std::shared_ptr<const ScaledFace> face;
+};
+constexpr size_t kLocalCacheSize = 16;
+
+}  // namespace
+
+std::shared_ptr<const ScaledFace> scaledFace(const FontSpec& request, double pixelsPerUnit) {
+  thread_local std::vector<LocalFace> recent;  // most recently used first
+  for (auto it = recent.begin(); it != recent.end(); ++it) {
+    if (it->pixelsPerUnit == pixelsPerUnit && sameRequest(it->request, request)) {
+      if (it != recent.begin()) std::rotate(recent.begin(), it, it + 1);
+      return recent.front().face;
+    }
+  }
+  auto holder = std::make_shared<std::shared_ptr<const ScaledFace>>(sharedScaledFace(request, pixelsPerUnit));
+  std::shared_ptr<const ScaledFace> local(holder, holder->get());
+  if (recent.size() >= kLocalCacheSize) recent.pop_back();
+  recent.insert(recent.begin(), LocalFace{request, pixelsPerUnit, local});
+  return local;
 }
 
 }  // namespace tabulon::render::fonts

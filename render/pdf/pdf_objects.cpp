@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <memory>
 
 namespace tabulon::render::pdf {
 
@@ -79,14 +80,46 @@ std::string literalString(std::string_view bytes) {
   return out;
 }
 
-std::string deflate(std::string_view data, int level) {
-  uLongf size = compressBound(static_cast<uLong>(data.size()));
-  std::string out(size, '\0');
-  if (compress2(reinterpret_cast<Bytef*>(out.data()), &size, reinterpret_cast<const Bytef*>(data.data()),
-                static_cast<uLong>(data.size()), level) != Z_OK) {
-    return {};
+namespace {
+
+// One compressor per thread and level, reset between streams: setting up
+// zlib's state allocates a few hundred kilobytes, which on drawing
+// threads meant fresh memory (page faults) for every page.
+class Deflater {
+ public:
+  explicit Deflater(int level) { ready_ = deflateInit(&stream_, level) == Z_OK; }
+  ~Deflater() {
+    if (ready_) deflateEnd(&stream_);
   }
-  out.resize(size);
+  Deflater(const Deflater&) = delete;
+  Deflater& operator=(const Deflater&) = delete;
+
+  bool run(std::string_view data, std::string& out) {
+    if (!ready_ || deflateReset(&stream_) != Z_OK) return false;
+    out.resize(deflateBound(&stream_, static_cast<uLong>(data.size())));
+    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
+    stream_.avail_in = static_cast<uInt>(data.size());
+    stream_.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream_.avail_out = static_cast<uInt>(out.size());
+    if (::deflate(&stream_, Z_FINISH) != Z_STREAM_END) return false;
+    out.resize(stream_.total_out);
+    return true;
+  }
+
+ private:
+  z_stream stream_{};
+  bool ready_ = false;
+};
+
+}  // namespace
+
+std::string deflate(std::string_view data, int level) {
+  level = std::clamp(level, Z_NO_COMPRESSION, Z_BEST_COMPRESSION);
+  thread_local std::unique_ptr<Deflater> deflaters[Z_BEST_COMPRESSION + 1];
+  std::unique_ptr<Deflater>& deflater = deflaters[level];
+  if (!deflater) deflater = std::make_unique<Deflater>(level);
+  std::string out;
+  if (!deflater->run(data, out)) return {};
   return out;
 }
 

@@ -2,17 +2,13 @@
 // its form setting in a profile of the test's own.
 #pragma once
 
-#include <QTemporaryDir>
-
-#include <fstream>
 #include <memory>
 #include <string>
 
 #include "document/form_setting.h"
-#include "document/profile.h"
-#include "document/settings_scope.h"
 #include "document/tabulon_doc.h"
 #include "platform/printer_catalogue.h"
+#include "ui/tests/private_profile.h"
 
 namespace tabulon::ui::testing {
 
@@ -31,30 +27,22 @@ class DocumentFixture {
   // Opens `data` as the file NAME.TXT with `setting` stored for it;
   // `printers` null means only the built-in PDF printer.
   explicit DocumentFixture(const std::string& data, const document::FormSetting& setting = {},
-                           const platform::PrinterCatalogue* printers = nullptr, const std::string& name = "FORM.TXT")
-      : profile_(document::Profile::openInMemory()) {
-    path_ = file(name);
-    std::ofstream(path_, std::ios::binary) << data;
-    document::writeFormSetting(*profile_, document::settingSection(scope_.base, name), setting);
-    document::DocumentEnvironment env;
-    env.profile = profile_.get();
+                           const platform::PrinterCatalogue* printers = nullptr, const std::string& name = "FORM.TXT") {
+    const std::string path = store_.write(name, data);
+    store_.setting(name, setting);
+    document::DocumentEnvironment env = store_.environment();
     env.printers = printers;
-    env.scope = &scope_;
-    env.changeDirectory = false;
     doc_ = std::make_unique<document::CTabulonDoc>(env);
-    opened_ = doc_->open(path_);
+    opened_ = doc_->open(path);
   }
 
   bool opened() const { return opened_; }
   document::CTabulonDoc& doc() { return *doc_; }
-  std::string file(const std::string& name) const { return dir_.path().toStdString() + "/" + name; }
-  std::string folder() const { return dir_.path().toStdString(); }
+  std::string file(const std::string& name) const { return store_.file(name); }
+  std::string folder() const { return store_.folder(); }
 
  private:
-  QTemporaryDir dir_;
-  std::unique_ptr<document::Profile> profile_;
-  document::SettingsScope scope_;
-  std::string path_;
+  PrivateProfile store_;
   std::unique_ptr<document::CTabulonDoc> doc_;
   bool opened_ = false;
 };
