@@ -1,78 +1,86 @@
-// build/bin/tabulon: the program's command line.
-
+// build/bin/tabulon: the program's command line. What needs no window
+// runs here, without Qt: help, version, a command line that cannot be
+// used, --dump-pages, and print mode into a PDF, a printer queue or the
+// printer's job in a file when no progress box is shown. Everything else
+// (the windows, the progress box, PNG pages) is done by the window program
+// beside it, which this process becomes: same process, arguments and
+// environment.
 #include <unistd.h>
 
-#include <QApplication>
-#include <QGuiApplication>
-#include <QLocale>
-#include <QTranslator>
+#include <cerrno>
+#include <clocale>
 #include <cstdlib>
+#include <cstring>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/help_text.h"
+#include "app/message_catalogue.h"
+#include "app/program_choice.h"
 #include "app/startup_options.h"
 #include "app/tabulon_app.h"
 #include "app/translation.h"
-#include "app/window_mode.h"
+#include "document/path_normalizer.h"
 #include "document/profile.h"
+#include "platform/cups_printer_catalogue.h"
 #include "platform/display_probe.h"
-#include "platform/qt/cups_printer_catalogue.h"
-#include "render/qt/qt_image_decoder.h"
+#include "print/document_print.h"
 #include "render/fonts/fontconfig_setup.h"
-#include "ui/print_progress_box.h"
+#include "render/raster/image_files.h"
 
 namespace {
 
-// Qt's notes about the session (no runtime folder when started by a
-// service) are not the user's business; everything else goes to stderr.
-void qtMessage(QtMsgType type, const QMessageLogContext& context, const QString& message) {
-  if (type != QtFatalMsg && message.startsWith(QLatin1String("QStandardPaths:"))) return;
-  std::cerr << qPrintable(qFormatLogMessage(type, context, message)) << "\n";
+std::string environment(const char* name) {
+  const char* value = std::getenv(name);
+  return value ? std::string(value) : std::string();
+}
+
+[[noreturn]] void becomeWindowProgram(char** argv) {
+  const std::string program = tabulon::app::windowProgramPath();
+  if (!program.empty()) ::execv(program.c_str(), argv);
+  const int error = errno;
+  std::cerr << "tabulon: the window program " << (program.empty() ? std::string("tabulon-window") : program)
+            << " cannot be started (" << std::strerror(error)
+            << "); windows, the printing box and PNG pages need it\n";
+  std::exit(tabulon::app::kExitNotAvailable);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  // fontconfig reads its whole configuration the first time a font is
-  // asked for; doing that beside Qt's start-up and the document's reading
-  // takes it off the path to the first page. Every font lookup waits for it.
-  tabulon::render::fonts::startFontconfigSetUp();
-  qInstallMessageHandler(qtMessage);
   std::vector<std::string> args(argv + 1, argv + argc);
-  // Dumping never shows a window, and printing shows only its progress
-  // box, so neither needs the display: a DISPLAY that points at nothing
-  // must not stop a print. Printing uses the display only when it answers
-  // and the box is wanted (no -h). Without a display the other modes
-  // still read, dump and print too.
   const tabulon::app::StartupOptions peek = tabulon::app::parseCommandLine(args);
   const bool printing = peek.runMode == tabulon::app::RunMode::Print;
-  const bool windowless =
-      peek.help || peek.version || peek.dumpPages || (printing && (!peek.showPrintProgress || !tabulon::platform::displayAnswers()));
-  const auto isSet = [](const char* name) {
-    const char* value = std::getenv(name);
-    return value != nullptr && *value != '\0';
+  const bool pngOutput =
+      printing && peek.outputFlag && !peek.outputFile.empty() &&
+      tabulon::print::outputKindFor(true, tabulon::document::normalizePath(
+                                              peek.outputFile, tabulon::document::currentDirectory())) ==
+          tabulon::print::OutputKind::Png;
+  tabulon::app::DisplaySituation display;
+  display.qtPlatform = environment("QT_QPA_PLATFORM");
+  display.displaySet = !environment("DISPLAY").empty() || !environment("WAYLAND_DISPLAY").empty();
+  int answers = -1;  // whether the display answers; -1 not asked yet
+  const auto displayAnswers = [&answers] {
+    if (answers < 0) answers = tabulon::platform::displayAnswers() ? 1 : 0;
+    return answers == 1;
   };
-  const bool noDisplay = !isSet("DISPLAY") && !isSet("WAYLAND_DISPLAY");
-  if (windowless || (!isSet("QT_QPA_PLATFORM") && noDisplay)) {
-    ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  }
-  // Qt sees only the program name: the switches are the program's own
-  // (Qt would take "-reverse", "-style" and others for itself).
-  int qtArgc = 1;
-  char* qtArgv[] = {argv[0], nullptr};
-  QApplication qt(qtArgc, qtArgv);
-  tabulon::render::installQtImageDecoder();  // PNG and JPEG beside BMP
-  // The program's own messages in the user's language (Japanese under a
-  // Japanese locale); the catalogues are built into the program.
-  QTranslator translator;
-  if (translator.load(QLocale(), QStringLiteral("tabulon"), QStringLiteral("_"), QStringLiteral(":/i18n")))
-    QCoreApplication::installTranslator(&translator);
-  tabulon::app::setTranslator([](const char* context, const char* source) {
-    return QCoreApplication::translate(context, source).toStdString();
-  });
-  // Help and version touch neither the settings nor the printers.
+  display.displayAnswers = displayAnswers;
+  if (tabulon::app::needsWindowProgram(peek, pngOutput, display)) becomeWindowProgram(argv);
+
+  // The same locale and environment as the window program runs with: its
+  // toolkit takes the user's locale, and a program that a form starts
+  // sees the windowless platform.
+  std::setlocale(LC_ALL, "");
+  const bool windowless = peek.help || peek.version || peek.dumpPages ||
+                          (printing && (!peek.showPrintProgress || !displayAnswers()));
+  if (windowless || (display.qtPlatform.empty() && !display.displaySet)) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  // fontconfig reads its whole configuration the first time a font is
+  // asked for; doing that beside the document's reading takes it off the
+  // path to the first page. Every font lookup waits for it.
+  tabulon::render::fonts::startFontconfigSetUp();
+  tabulon::render::raster::installImageDecoder();  // PNG and JPEG beside BMP
+  tabulon::app::installMessageCatalogue();
   if (peek.help || peek.version) {
     std::cout << (peek.help ? tabulon::app::helpText() : tabulon::app::versionText());
     std::cout.flush();
@@ -86,12 +94,5 @@ int main(int argc, char** argv) {
   }
   tabulon::app::CTabulonApp app(profile, &tabulon::platform::systemPrinterCatalogue(), std::cout, std::cerr);
   app.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
-  if (QGuiApplication::platformName() != QLatin1String("offscreen") &&
-      QGuiApplication::platformName() != QLatin1String("minimal")) {
-    app.makePrintProgressBox = [] { return std::make_unique<tabulon::ui::PrintProgressBox>(); };
-    // Windows only on a real display: on Qt's offscreen platform nobody
-    // could ever close them.
-    app.setWindowModeRunner(tabulon::app::runWindowMode);
-  }
   return app.run(args);
 }

@@ -21,6 +21,19 @@ void makeCommandRecord(int command, const TemplateArguments& args, std::string& 
   }
 }
 
+void makeCommandRecord(int command, const ArgumentSpans& given, std::string& record) {
+  size_t size = 2 + given.size();
+  for (const std::string_view g : given) size += g.size();  // the texts are no longer
+  record.clear();
+  record.reserve(size);
+  record.push_back(kRecordMark);
+  record.push_back(static_cast<char>(command + kRecordCommandOffset));
+  for (const std::string_view g : given) {
+    record.push_back(kRecordMark);
+    appendArgumentText(g, record);
+  }
+}
+
 void makeCsvAliasRecord(int64_t field, std::string_view text, std::string& record) {
   // "CSV" and the field number in at least three digits ("CSV%03d").
   char digits[24];

@@ -56,6 +56,9 @@ inline bool isCommandRecord(std::string_view line) { return !line.empty() && lin
 std::string makeCommandRecord(int command, const TemplateArguments& args);
 // The same record written into `record`, whose buffer is reused.
 void makeCommandRecord(int command, const TemplateArguments& args, std::string& record);
+// The same from the arguments as the line gives them (matchTemplateSpans),
+// each written as appendArgumentText makes it, without copying them first.
+void makeCommandRecord(int command, const ArgumentSpans& given, std::string& record);
 
 // A record defining CSV field `field` (counting from 0) as `text`:
 // argument 1 "CSV%03d", argument 2 the field text.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <optional>
 #include <climits>
 #include <cstdint>
@@ -64,6 +65,21 @@ struct OpenFile {
   // points into this file's reader, which is not read meanwhile.
   Remainder savedRemainder;
 };
+
+// The first `length` (at most 8) bytes as one number, byte k in bits 8k
+// to 8k + 7; with 8 bytes at hand on a little-endian machine, one load.
+uint64_t keyOfBytes(std::string_view bytes, size_t length) {
+  if constexpr (std::endian::native == std::endian::little) {
+    if (bytes.size() >= sizeof(uint64_t)) {
+      uint64_t word = 0;
+      std::memcpy(&word, bytes.data(), sizeof word);
+      return length >= sizeof word ? word : word & ((uint64_t{1} << (8 * length)) - 1);
+    }
+  }
+  uint64_t key = 0;
+  for (size_t k = 0; k < length; ++k) key |= uint64_t{static_cast<unsigned char>(bytes[k])} << (8 * k);
+  return key;
+}
 
 uint64_t defaultIncludeBudget(uint64_t dataSize) { return (32ull << 20) + 4 * dataSize; }
 
@@ -141,7 +157,7 @@ class LineLoop {
   void endPage();
 
   bool push(std::string_view cp932Name, Role role);
-  void noteCutArguments(std::string_view tmpl, const TemplateArguments& args);
+  void noteCutArguments(std::string_view tmpl, const ArgumentSpans& given);
   void pop();
   bool headerOnStack() const;
   bool nothingLeft();
@@ -183,6 +199,7 @@ class LineLoop {
   Remainder pending_;
   uint64_t lastOrigin_ = 0;
   ControlEffects effects_;
+  ArgumentSpans spans_;  // of the extension line being matched
   std::string record_;
   std::string csvRecord_;
   std::string pageBytes_;
@@ -241,17 +258,20 @@ bool LineLoop::push(std::string_view cp932Name, Role role) {
 
 // A cut argument (a long QR code, say) would print other data than the line
 // asked for; it is told with the file and line it came from.
-void LineLoop::noteCutArguments(std::string_view tmpl, const TemplateArguments& args) {
+void LineLoop::noteCutArguments(std::string_view tmpl, const ArgumentSpans& given) {
   if (in_.notices == nullptr) return;
   const OpenFile& file = stack_.back();
-  for (size_t i = 0; i < args.size(); ++i) {
-    if (args[i].givenSize <= kArgumentTextLimit) continue;
+  for (size_t i = 0; i < given.size(); ++i) {
+    // The text is never longer than the bytes given for it.
+    if (given[i].size() <= kArgumentTextLimit) continue;
+    const TemplateArgument argument = TemplateArgument::fromGiven(given[i]);
+    if (argument.givenSize <= kArgumentTextLimit) continue;
     const std::string where = file.name.empty() ? in_.dataName : text::cp932ToUtf8Lossy(file.name);
     const std::string command = text::cp932ToUtf8Lossy(tmpl.substr(0, tmpl.find_first_of("=%")));
     in_.notices->push_back(where + " line " + std::to_string(file.lineNumber) + ": argument " +
-                           std::to_string(i + 1) + " of " + command + " has " + std::to_string(args[i].givenSize) +
+                           std::to_string(i + 1) + " of " + command + " has " + std::to_string(argument.givenSize) +
                            " bytes, more than the " + std::to_string(kArgumentTextLimit) +
-                           " a command holds: only its first " + std::to_string(args[i].text.size()) + " are used");
+                           " a command holds: only its first " + std::to_string(argument.text.size()) + " are used");
   }
 }
 
@@ -362,12 +382,16 @@ void LineLoop::forEachControlEvent(std::string_view line, OnEvent&& onEvent) {
     if (!hit) break;
     i = static_cast<size_t>(static_cast<const char*>(hit) - line.data());
     const std::string_view after = line.substr(i + 1);
+    // Most ESC bytes start no paging entry (bold, say): nothing to match.
+    if (!after.empty() && pagingEntries_[static_cast<unsigned char>(after.front())].empty()) {
+      ++i;
+      continue;
+    }
     if (pagingKeyLength_ == 0) {
       matchPagingEntries(after, [&](bool pitch, int64_t value) { onEvent(i, pitch, value); });
     } else {
       const size_t length = std::min(after.size(), pagingKeyLength_);
-      uint64_t key = 0;
-      for (size_t k = 0; k < length; ++k) key |= uint64_t{static_cast<unsigned char>(after[k])} << (8 * k);
+      const uint64_t key = keyOfBytes(after, length);
       PagingMemo& memo = pagingMemo_[((key ^ length) * 0x9E3779B97F4A7C15ull) >> 58];
       if (memo.length != length || memo.key != key) {
         memo.key = key;
@@ -531,11 +555,15 @@ void LineLoop::classify(Line& line) {
       const std::string_view prefix = templatePrefixes_[k];
       const size_t compared = std::min(prefix.size(), rest.size());
       if (std::memcmp(rest.data(), prefix.data(), compared) != 0) continue;
-      TemplateMatch m = matchTemplate(rest, templates_[k]);
-      if (!m.matched) continue;
-      noteCutArguments(templates_[k], m.args);
-      if (static_cast<int>(k) == kCommandInclude) push(m.args[0].text, Role::Include);
-      makeCommandRecord(static_cast<int>(k), m.args, record_);
+      // The arguments stay views into the line until the record is written.
+      if (!matchTemplateSpans(rest, templates_[k], spans_)) continue;
+      noteCutArguments(templates_[k], spans_);
+      if (static_cast<int>(k) == kCommandInclude) {
+        std::string name;
+        appendArgumentText(spans_[0], name);
+        push(name, Role::Include);
+      }
+      makeCommandRecord(static_cast<int>(k), spans_, record_);
       line.text = record_;
       line.notText = true;
       break;

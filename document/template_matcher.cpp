@@ -10,47 +10,29 @@ namespace {
 
 using text::cp932IsLeadByte;
 
-// Collects argument text up to the limit, never splitting a character.
-class ArgumentText {
- public:
-  void add(std::string_view character) {
-    given_ += character.size();
-    if (full_ || text_.size() + character.size() > kArgumentTextLimit) {
-      full_ = true;  // once cut, nothing later is appended
-      return;
-    }
-    text_.append(character);
-  }
-  void add(char byte) {
-    ++given_;
-    if (full_ || text_.size() + 1 > kArgumentTextLimit) {
-      full_ = true;
-      return;
-    }
-    text_.push_back(byte);
-  }
-  // Single-byte characters, as many as add(char) one by one would take.
-  void addBytes(std::string_view bytes) {
-    given_ += bytes.size();
-    if (full_) return;
-    const size_t room = kArgumentTextLimit - text_.size();
-    if (bytes.size() > room) {
-      text_.append(bytes.substr(0, room));
-      full_ = true;
-      return;
-    }
-    text_.append(bytes);
-  }
-  std::string take() { return std::move(text_); }
-  size_t given() const { return given_; }
-
- private:
-  std::string text_;
-  size_t given_ = 0;
-  bool full_ = false;
-};
-
 constexpr int kNoDelimiter = -1;  // the marker ends the template
+
+// A marker "%1" .. "%9" at template position ti.
+bool isMarker(std::string_view tmpl, size_t ti) {
+  return tmpl[ti] == '%' && ti + 1 < tmpl.size() && tmpl[ti + 1] >= '1' && tmpl[ti + 1] <= '9';
+}
+
+// Bytes one character of an argument takes in the line at i: "\," (an
+// escaped comma) and a double-byte character 2, anything else 1. A lead
+// byte that the end of the line cuts off stands alone.
+size_t characterLength(std::string_view line, size_t i) {
+  const auto b = static_cast<unsigned char>(line[i]);
+  if (i + 1 < line.size() && ((b == '\\' && line[i + 1] == ',') || cp932IsLeadByte(b))) return 2;
+  return 1;
+}
+
+// Where an argument that begins at `from` ends: at its delimiter, found
+// only at a character boundary, or at the end of the line.
+size_t argumentEnd(std::string_view line, size_t from, int delimiter) {
+  size_t i = from;
+  while (i < line.size() && static_cast<unsigned char>(line[i]) != delimiter) i += characterLength(line, i);
+  return i;
+}
 
 }  // namespace
 
@@ -93,82 +75,75 @@ TemplateArgument TemplateArgument::fromText(std::string_view text) {
   return a;
 }
 
+TemplateArgument TemplateArgument::fromGiven(std::string_view given) {
+  TemplateArgument a;
+  a.givenSize = appendArgumentText(given, a.text);
+  a.value = leadingNumber(a.text);
+  a.suffix = a.text.empty() ? 0 : a.text.back();
+  return a;
+}
+
+size_t appendArgumentText(std::string_view given, std::string& out) {
+  // Most arguments have no escaped comma and fit: their bytes are the text.
+  if (given.size() <= kArgumentTextLimit && given.find('\\') == std::string_view::npos) {
+    out.append(given);
+    return given.size();
+  }
+  // Character by character: the first one that does not fit ends the text.
+  size_t textSize = 0;
+  size_t taken = 0;
+  bool full = false;
+  for (size_t i = 0; i < given.size();) {
+    const size_t length = characterLength(given, i);
+    const std::string_view character = given[i] == '\\' && length == 2 ? std::string_view(",") : given.substr(i, length);
+    i += length;
+    textSize += character.size();
+    full = full || taken + character.size() > kArgumentTextLimit;
+    if (full) continue;
+    out.append(character);
+    taken += character.size();
+  }
+  return textSize;
+}
+
+bool matchTemplateSpans(std::string_view line, std::string_view tmpl, ArgumentSpans& spans) {
+  spans = {};
+  if (tmpl.empty()) return false;
+  if (tmpl.find('%') == std::string_view::npos) return line.substr(0, tmpl.size()) == tmpl;
+  // Literal bytes must be equal; a marker takes the bytes up to its
+  // delimiter, which both then step over. The line may end before the
+  // template does, and the rest of the line after the template is ignored.
+  size_t li = 0;
+  size_t ti = 0;
+  while (li < line.size() && ti < tmpl.size()) {
+    if (!isMarker(tmpl, ti)) {
+      if (tmpl[ti] != line[li]) return false;
+      ++li;
+      ++ti;
+      continue;
+    }
+    const size_t argument = static_cast<size_t>(tmpl[ti + 1] - '1');
+    ti += 2;
+    const int delimiter = ti < tmpl.size() ? static_cast<unsigned char>(tmpl[ti]) : kNoDelimiter;
+    const size_t end = argumentEnd(line, li, delimiter);
+    if (end > li) spans[argument] = line.substr(li, end - li);  // an empty argument is not stored
+    li = end;
+    if (li < line.size()) {  // at the delimiter
+      ++li;
+      ++ti;
+    }
+  }
+  return true;
+}
+
 TemplateMatch matchTemplate(std::string_view line, std::string_view tmpl) {
   TemplateMatch result;
-  if (tmpl.empty()) return result;
-  if (tmpl.find('%') == std::string_view::npos) {
-    result.matched = line.substr(0, tmpl.size()) == tmpl;
-    return result;
-  }
-
-  auto store = [&](int argument, ArgumentText& collected) {
-    TemplateArgument& a = result.args[static_cast<size_t>(argument - 1)];
-    a.givenSize = collected.given();
-    a.text = collected.take();
-    a.value = leadingNumber(a.text);
-    a.suffix = a.text.empty() ? 0 : a.text.back();
-  };
-
-  size_t li = 0;  // line position
-  size_t ti = 0;  // template position
-  int open = 0;   // argument being collected, 0 outside
-  int delimiter = kNoDelimiter;
-  ArgumentText collected;
-
-  while (li < line.size()) {
-    const auto b = static_cast<unsigned char>(line[li]);
-    if (open == 0) {
-      if (ti >= tmpl.size()) break;  // template done: the rest of the line is ignored
-      const auto t = static_cast<unsigned char>(tmpl[ti]);
-      if (t == '%' && ti + 1 < tmpl.size() && tmpl[ti + 1] >= '1' && tmpl[ti + 1] <= '9') {
-        const int argument = tmpl[ti + 1] - '0';
-        ti += 2;
-        delimiter = ti < tmpl.size() ? static_cast<unsigned char>(tmpl[ti]) : kNoDelimiter;
-        if (delimiter != kNoDelimiter && b == delimiter) {
-          ++li;  // empty argument: not stored, delimiter consumed in both
-          ++ti;
-          continue;
-        }
-        open = argument;
-        collected = ArgumentText{};
-        continue;
-      }
-      if (t != b) return TemplateMatch{};
-      ++li;
-      ++ti;
-      continue;
-    }
-    // Inside argument `open`.
-    if (delimiter != kNoDelimiter && b == delimiter) {
-      store(open, collected);
-      open = 0;
-      ++li;
-      ++ti;
-      continue;
-    }
-    if (b == '\\' && li + 1 < line.size() && line[li + 1] == ',') {
-      collected.add(',');
-      li += 2;
-      continue;
-    }
-    if (cp932IsLeadByte(b) && li + 1 < line.size()) {
-      collected.add(line.substr(li, 2));
-      li += 2;
-      continue;
-    }
-    // A run of single-byte characters up to the next byte that needs a
-    // look of its own (delimiter, backslash, lead byte).
-    size_t runEnd = li + 1;
-    while (runEnd < line.size()) {
-      const auto c = static_cast<unsigned char>(line[runEnd]);
-      if ((delimiter != kNoDelimiter && c == delimiter) || c == '\\' || cp932IsLeadByte(c)) break;
-      ++runEnd;
-    }
-    collected.addBytes(line.substr(li, runEnd - li));
-    li = runEnd;
-  }
-  if (open != 0) store(open, collected);
+  ArgumentSpans spans;
+  if (!matchTemplateSpans(line, tmpl, spans)) return result;
   result.matched = true;
+  for (size_t i = 0; i < spans.size(); ++i) {
+    if (!spans[i].empty()) result.args[i] = TemplateArgument::fromGiven(spans[i]);
+  }
   return result;
 }
 

@@ -27,9 +27,17 @@ struct TemplateArgument {
   bool hasSuffix() const { return !text.empty(); }
   // The record for a given text (cut to the limit first).
   static TemplateArgument fromText(std::string_view text);
+  // The record for an argument's bytes as the line gives them ("\," not
+  // yet undone; see ArgumentSpans).
+  static TemplateArgument fromGiven(std::string_view given);
 };
 
 using TemplateArguments = std::array<TemplateArgument, 9>;  // [0] is argument 1
+
+// Where each argument lies in the line: its bytes as the line gives them,
+// before "\," is undone and the text is cut to the limit. The views point
+// into the line; an argument the line does not give is empty.
+using ArgumentSpans = std::array<std::string_view, 9>;  // [0] is argument 1
 
 struct TemplateMatch {
   bool matched = false;
@@ -38,6 +46,14 @@ struct TemplateMatch {
 
 // `line` is the text after the extension byte.
 TemplateMatch matchTemplate(std::string_view line, std::string_view tmpl);
+// The same match without copying any argument: true when the line matches,
+// with `spans` set. matchTemplate is this plus fromGiven for each span.
+bool matchTemplateSpans(std::string_view line, std::string_view tmpl, ArgumentSpans& spans);
+
+// Appends the text that an argument's given bytes stand for ("\," undone,
+// cut to kArgumentTextLimit at a character) to `out`; returns how many
+// bytes that text has before the cut (TemplateArgument::givenSize).
+size_t appendArgumentText(std::string_view given, std::string& out);
 
 // The leading, optionally signed decimal number of a text (white space
 // before it is skipped), 0 if none; clamped to the int range.

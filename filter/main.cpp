@@ -28,7 +28,7 @@
 #include "filter/job_options.h"
 #include "filter/print_data_check.h"
 #include "filter/queue_catalogue.h"
-#include "render/qt/qt_image_decoder.h"
+#include "render/raster/image_files.h"
 
 namespace {
 
@@ -153,7 +153,7 @@ int run(int argc, char** argv) {
   int qtArgc = 1;
   char* qtArgv[] = {argv[0], nullptr};
   QGuiApplication qt(qtArgc, qtArgv);
-  tabulon::render::installQtImageDecoder();
+  tabulon::render::raster::installImageDecoder();
 
   const char* printer = std::getenv("PRINTER");
   const tabulon::filter::QueueCatalogue printers(printer && *printer ? printer : "CUPS", queuePaper(job));

@@ -1,8 +1,7 @@
 #include "print/document_print.h"
 
-#include <QFileInfo>
-#include <QString>
-
+#include <charconv>
+#include <filesystem>
 #include <set>
 
 #include "document/command_record.h"
@@ -16,12 +15,44 @@
 namespace tabulon::print {
 namespace {
 
-bool endsWith(const std::string& name, const char* suffix) {
-  const QString s = QString::fromStdString(name);
-  return s.endsWith(QLatin1String(suffix), Qt::CaseInsensitive);
+bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+    if (lower(a[i]) != lower(b[i])) return false;
+  }
+  return true;
+}
+
+bool endsWith(std::string_view name, std::string_view suffix) {
+  return name.size() >= suffix.size() && equalsIgnoringAsciiCase(name.substr(name.size() - suffix.size()), suffix);
+}
+
+PngOutputMaker& pngOutputMaker() {
+  static PngOutputMaker maker = nullptr;
+  return maker;
+}
+
+// <folder>/<name without its last suffix>.pdf for a data file.
+std::string pdfBesideDataFile(const std::string& dataPath) {
+  std::error_code error;
+  std::filesystem::path data = std::filesystem::absolute(dataPath, error);
+  if (error) data = dataPath;
+  data = data.lexically_normal();
+  std::string name = data.filename().string();
+  if (const std::size_t dot = name.rfind('.'); dot != std::string::npos) name.resize(dot);
+  return data.parent_path().string() + "/" + name + ".pdf";
 }
 
 }  // namespace
+
+void setPngOutputMaker(PngOutputMaker maker) { pngOutputMaker() = maker; }
+
+std::string pngPagePath(const std::string& path, int page) {
+  std::string stem = path;
+  if (endsWith(stem, ".png")) stem.resize(stem.size() - 4);
+  return stem + "-" + std::to_string(page) + ".png";
+}
 
 OutputKind outputKindFor(bool toFile, const std::string& outputFile) {
   if (!toFile || outputFile.empty()) return OutputKind::Printer;
@@ -65,7 +96,11 @@ const platform::PrinterCatalogue& catalogueOrBuiltin(const platform::PrinterCata
 // "printer NAME, paper MEDIA (W x H mm), into FILE".
 std::string describeJob(const std::string& printer, OutputKind kind, const std::string& outputFile,
                         const std::string& pdfBesideData, const PageLayout& layout) {
-  const auto mm = [](int32_t hundredthsInch) { return QString::number(hundredthsInch * 0.254, 'f', 1).toStdString(); };
+  const auto mm = [](int32_t hundredthsInch) {
+    char text[32];
+    const auto end = std::to_chars(text, text + sizeof text, hundredthsInch * 0.254, std::chars_format::fixed, 1).ptr;
+    return std::string(text, end);
+  };
   std::string line = "printer " + (printer.empty() ? std::string(platform::kPdfPrinterName) : printer) + ", paper ";
   line += layout.geometry.media.empty() ? std::string("of the form") : layout.geometry.media;
   line += " (" + mm(layout.geometry.paperWidth) + " x " + mm(layout.geometry.paperHeight) + " mm)";
@@ -147,7 +182,7 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
   // size needed).
   PrintChoice choice;
   bool chosen = false;
-  OutputFactory output = [&](Status&) -> std::unique_ptr<PageOutput> {
+  OutputFactory output = [&](Status& status) -> std::unique_ptr<PageOutput> {
     document::ResolvedPrinter printer = jobPrinter(doc, printers);
     OutputKind kind = fileKind;
     std::string outputFile = options.outputFile;
@@ -172,15 +207,8 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
     // The built-in PDF printer is no queue: without -e its job becomes a
     // PDF file beside the data.
     const std::string& printerName = printer.name;
-    const bool builtinPdf =
-        printerName.empty() || QString::fromStdString(printerName).compare(
-                                   QString::fromUtf8(platform::kPdfPrinterName.data(),
-                                                     static_cast<qsizetype>(platform::kPdfPrinterName.size())),
-                                   Qt::CaseInsensitive) == 0;
-    if (kind == OutputKind::Printer && builtinPdf) {
-      const QFileInfo data(QString::fromStdString(doc.path()));
-      pdfBesideData = (data.absolutePath() + "/" + data.completeBaseName() + ".pdf").toStdString();
-    }
+    const bool builtinPdf = printerName.empty() || equalsIgnoringAsciiCase(printerName, platform::kPdfPrinterName);
+    if (kind == OutputKind::Printer && builtinPdf) pdfBesideData = pdfBesideDataFile(doc.path());
 
     if (options.describe) options.describe(describeJob(printerName, kind, outputFile, pdfBesideData, layout));
     if (options.monitor) {
@@ -202,7 +230,11 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
       case OutputKind::Pdf:
         return makePdfOutput(outputFile, layout);
       case OutputKind::Png:
-        return makePngOutput(outputFile, layout, options.dpi);
+        if (!pngOutputMaker()) {
+          status = Status::failure("PNG pages cannot be drawn by this program");
+          return nullptr;
+        }
+        return pngOutputMaker()(outputFile, layout, options.dpi);
       case OutputKind::PrinterFile:
         return makePrinterOutput(jobSettings(), layout, outputFile);
       case OutputKind::Printer:

@@ -55,6 +55,12 @@ struct DirectPrintOptions {
   std::function<bool(PrintChoice& choice)> askPrinter;
 };
 
+// PNG pages are drawn by the painter surface (tabulon_print_qt); a
+// program that prints them installs print::makePngOutput here. Without
+// it a PNG job fails.
+using PngOutputMaker = std::unique_ptr<PageOutput> (*)(std::string path, PageLayout layout, int dpi);
+void setPngOutputMaker(PngOutputMaker maker);
+
 // What kind of output a file name asks for.
 enum class OutputKind { Printer, Pdf, Png, PrinterFile };
 OutputKind outputKindFor(bool toFile, const std::string& outputFile);

@@ -1,13 +1,12 @@
 // PDF pages through the PDF surface (render/pdf/): text stays text, in
 // embedded font subsets, and reads back as the data was written.
-#include <QSaveFile>
-
 #include <optional>
 
 #include "print/page_output.h"
+#include "print/save_file.h"
 #include "render/pdf/pdf_document.h"
 #include "render/pdf/pdf_surface.h"
-#include "render/qt/painter_surface.h"
+#include "render/raster/text_image.h"
 
 namespace tabulon::print {
 namespace {
@@ -16,13 +15,11 @@ namespace {
 // it is committed.
 class SaveFileSink final : public render::pdf::ByteSink {
  public:
-  explicit SaveFileSink(QSaveFile& file) : file_(file) {}
-  bool write(std::string_view bytes) override {
-    return file_.write(bytes.data(), static_cast<qint64>(bytes.size())) == static_cast<qint64>(bytes.size());
-  }
+  explicit SaveFileSink(SaveFile& file) : file_(file) {}
+  bool write(std::string_view bytes) override { return file_.write(bytes); }
 
  private:
-  QSaveFile& file_;
+  SaveFile& file_;
 };
 
 render::pdf::PageFrame frameOf(const platform::PageGeometry& g) {
@@ -30,8 +27,9 @@ render::pdf::PageFrame frameOf(const platform::PageGeometry& g) {
           g.printableWidth,          g.printableHeight};
 }
 
+// What the surface rasterises itself (a barcode's text line), without Qt.
 std::unique_ptr<render::ImageSurface> imageSurface(int width, int height) {
-  return std::make_unique<render::QtImageSurface>(width, height, 100.0);
+  return render::raster::makeTextImage(width, height, 100.0);
 }
 
 // A page drawn on a worker: its surface, then its finished content.
@@ -94,7 +92,7 @@ class PdfOutput final : public PageOutput {
     document_.reset();
     sink_.reset();
     if (!file_->commit()) {
-      const std::string message = "cannot write " + path_ + ": " + file_->errorString().toStdString();
+      const std::string message = "cannot write " + path_ + ": " + file_->error();
       file_.reset();
       return Status::failure(message);
     }
@@ -106,15 +104,15 @@ class PdfOutput final : public PageOutput {
     surface_.reset();
     document_.reset();
     sink_.reset();
-    if (file_) file_->cancelWriting();
+    if (file_) file_->cancel();
     file_.reset();
   }
 
  private:
   bool start(Status& status) {
-    file_ = std::make_unique<QSaveFile>(QString::fromStdString(path_));
-    if (!file_->open(QIODevice::WriteOnly)) {
-      status = Status::failure("cannot create " + path_ + ": " + file_->errorString().toStdString());
+    file_ = std::make_unique<SaveFile>(path_);
+    if (!file_->open()) {
+      status = Status::failure("cannot create " + path_ + ": " + file_->error());
       file_.reset();
       return false;
     }
@@ -124,14 +122,14 @@ class PdfOutput final : public PageOutput {
   }
 
   Status failure() {
-    const std::string message = "cannot write " + path_ + ": " + file_->errorString().toStdString();
+    const std::string message = "cannot write " + path_ + ": " + file_->error();
     abort();
     return Status::failure(message);
   }
 
   std::string path_;
   PageLayout layout_;
-  std::unique_ptr<QSaveFile> file_;
+  std::unique_ptr<SaveFile> file_;
   std::unique_ptr<SaveFileSink> sink_;
   std::unique_ptr<render::pdf::PdfDocument> document_;
   std::optional<render::pdf::PdfSurface> surface_;

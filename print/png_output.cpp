@@ -278,13 +278,6 @@ class PngOutput final : public PageOutput {
 
 }  // namespace
 
-std::string pngPagePath(const std::string& path, int page) {
-  std::string stem = path;
-  if (stem.size() >= 4 && QString::fromStdString(stem.substr(stem.size() - 4)).compare(".png", Qt::CaseInsensitive) == 0)
-    stem.resize(stem.size() - 4);
-  return stem + "-" + std::to_string(page) + ".png";
-}
-
 std::unique_ptr<PageOutput> makePngOutput(std::string path, PageLayout layout, int dpi) {
   return std::make_unique<PngOutput>(std::move(path), std::move(layout), dpi);
 }

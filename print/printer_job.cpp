@@ -3,13 +3,13 @@
 #include <cups/cups.h>
 #include <unistd.h>
 
-#include <QDir>
-#include <QTemporaryFile>
 #include <algorithm>
+#include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "platform/devmode.h"
-#include "platform/qt/cups_library.h"
+#include "platform/cups_library.h"
 
 namespace tabulon::print {
 
@@ -57,17 +57,40 @@ std::vector<std::pair<std::string, std::string>> cupsOptions(const PrinterJobSet
 
 namespace {
 
+// A private file in the temporary folder ($TMPDIR, else /tmp), removed
+// when the job is done with it.
+class SpoolFile {
+ public:
+  SpoolFile() {
+    const char* dir = std::getenv("TMPDIR");
+    std::string name = (dir && *dir ? std::string(dir) : std::string("/tmp")) + "/tabulon-job-XXXXXX.pdf";
+    std::vector<char> path(name.begin(), name.end());
+    path.push_back('\0');
+    const int fd = ::mkstemps(path.data(), 4);
+    if (fd < 0) return;
+    ::close(fd);
+    path_ = path.data();
+  }
+  ~SpoolFile() {
+    if (!path_.empty()) ::unlink(path_.c_str());
+  }
+  SpoolFile(const SpoolFile&) = delete;
+  SpoolFile& operator=(const SpoolFile&) = delete;
+  bool ok() const { return !path_.empty(); }
+  const std::string& path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // Draws into a private PDF, then hands it over whole.
 class PrinterOutput final : public PageOutput {
  public:
   PrinterOutput(PrinterJobSettings settings, PageLayout layout, std::string outputFile)
       : settings_(std::move(settings)), layout_(std::move(layout)), outputFile_(std::move(outputFile)) {
     if (outputFile_.empty()) {
-      spool_.setFileTemplate(QDir::tempPath() + QStringLiteral("/tabulon-job-XXXXXX.pdf"));
-      if (spool_.open()) {
-        spool_.close();
-        pdf_ = makePdfOutput(spool_.fileName().toStdString(), layout_);
-      }
+      spool_ = std::make_unique<SpoolFile>();
+      if (spool_->ok()) pdf_ = makePdfOutput(spool_->path(), layout_);
     } else {
       pdf_ = makePdfOutput(outputFile_, layout_);
     }
@@ -103,7 +126,7 @@ class PrinterOutput final : public PageOutput {
     if (Status s = pdf_->finish(); !s.ok) return s;
     if (!outputFile_.empty()) return Status::success();
     if (pages_ == 0) return Status::success();
-    return submit(spool_.fileName().toStdString());
+    return submit(spool_->path());
   }
 
  private:
@@ -128,7 +151,7 @@ class PrinterOutput final : public PageOutput {
   PrinterJobSettings settings_;
   PageLayout layout_;
   std::string outputFile_;
-  QTemporaryFile spool_;
+  std::unique_ptr<SpoolFile> spool_;
   std::unique_ptr<PageOutput> pdf_;
   int pages_ = 0;
 };

@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QPushButton>
 
-#include "platform/qt/cups_printer_catalogue.h"
+#include "platform/cups_printer_catalogue.h"
 #include "ui/form_text_pages.h"
 
 namespace tabulon::ui {

@@ -1,17 +1,31 @@
 // Paging throughput: generates print data of a given size (text with
 // control sequences, 5 % extension lines, form feeds, lines that wrap, a
 // header and a footer file) and reads it as a document, reporting MB/s and
-// the peak memory of the process.
+// the peak memory of the process; and decodes the same file with iconv(3)
+// as the peer that paging is compared with.
 //
 //   paging_bench generate DIR MEGABYTES   writes DIR/BENCH.TXT, HEAD.TXT, FOOT.TXT
 //   paging_bench page DIR/BENCH.TXT       reads it; prints "pages lines seconds MB/s peakMB"
+//   paging_bench digest DIR/BENCH.TXT     reads it; prints "pages lines hash" of every line,
+//                                         to check that a change keeps the pages
+//   paging_bench decode DIR/BENCH.TXT     CP932 to UTF-8; prints "seconds MB/s peakMB"
+// Both timed modes take the wall time (steady clock) around their work only:
+// process start and exit are left out of both.
+#include <fcntl.h>
+#include <iconv.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <string>
+#include <string_view>
 
 #include "document/form_setting.h"
 #include "document/profile.h"
@@ -55,7 +69,15 @@ int generate(const std::string& dir, long megabytes) {
   return out ? 0 : 1;
 }
 
-int page(const std::string& path) {
+double peakMegabytes() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+// Opens the file as a document with the bench's form (58 lines of 80
+// columns, a header and a footer file) and times open().
+int page(const std::string& path, bool digest) {
   auto profile = Profile::openInMemory();
   FormSetting setting;
   setting.FormLines = 58;
@@ -79,11 +101,66 @@ int page(const std::string& path) {
   }
   const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   size_t lines = 0;
-  for (const Page& p : doc.pages()) lines += p.size();
-  rusage usage{};
-  getrusage(RUSAGE_SELF, &usage);
-  std::printf("%d %zu %.3f %.1f %.1f\n", doc.pageCount(), lines, seconds, megabytes / seconds,
-              static_cast<double>(usage.ru_maxrss) / 1024.0);
+  uint64_t hash = 0xcbf29ce484222325ull;  // FNV-1a over every line and its end
+  for (const Page& p : doc.pages()) {
+    lines += p.size();
+    if (!digest) continue;
+    for (const std::string_view line : p) {
+      for (const char c : line) hash = (hash ^ static_cast<unsigned char>(c)) * 0x100000001b3ull;
+      hash = (hash ^ 0x100) * 0x100000001b3ull;
+    }
+    hash = (hash ^ 0x200) * 0x100000001b3ull;
+  }
+  if (digest) {
+    std::printf("%d %zu %016llx\n", doc.pageCount(), lines, static_cast<unsigned long long>(hash));
+  } else {
+    std::printf("%d %zu %.4f %.1f %.1f\n", doc.pageCount(), lines, seconds, megabytes / seconds, peakMegabytes());
+  }
+  return 0;
+}
+
+// The peer: what `iconv -f CP932 -t UTF-8 FILE > /dev/null` does. The file
+// is mapped and converted into a 32 KiB buffer at a time, whose contents
+// are thrown away as /dev/null would.
+int decode(const std::string& path) {
+  const auto start = std::chrono::steady_clock::now();
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) {
+    std::perror(path.c_str());
+    return 1;
+  }
+  const auto size = static_cast<size_t>(st.st_size);
+  void* mapped = size > 0 ? ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE, fd, 0) : nullptr;
+  if (mapped == MAP_FAILED) {
+    std::perror(path.c_str());
+    return 1;
+  }
+  iconv_t cd = ::iconv_open("UTF-8", "CP932");
+  if (cd == reinterpret_cast<iconv_t>(-1)) {  // NOLINT(performance-no-int-to-ptr): how iconv_open fails
+    std::perror("iconv_open");
+    return 1;
+  }
+  char* in = static_cast<char*>(mapped);
+  size_t left = size;
+  char out[32768];
+  size_t written = 0;
+  while (left > 0) {
+    char* o = out;
+    size_t room = sizeof out;
+    const size_t done = ::iconv(cd, &in, &left, &o, &room);
+    written += static_cast<size_t>(o - out);
+    if (done == static_cast<size_t>(-1) && errno != E2BIG) {
+      std::fprintf(stderr, "%s: not CP932 at byte %zu\n", path.c_str(), size - left);
+      return 1;
+    }
+  }
+  ::iconv_close(cd);
+  if (mapped) ::munmap(mapped, size);
+  ::close(fd);
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  if (written == 0 && size > 0) return 1;
+  std::printf("%.4f %.1f %.1f\n", seconds, static_cast<double>(size) / 1e6 / seconds, peakMegabytes());
   return 0;
 }
 
@@ -91,7 +168,9 @@ int page(const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc == 4 && std::string(argv[1]) == "generate") return generate(argv[2], std::atol(argv[3]));
-  if (argc == 3 && std::string(argv[1]) == "page") return page(argv[2]);
-  std::fprintf(stderr, "usage: paging_bench generate DIR MEGABYTES | page FILE\n");
+  if (argc == 3 && std::string(argv[1]) == "page") return page(argv[2], false);
+  if (argc == 3 && std::string(argv[1]) == "digest") return page(argv[2], true);
+  if (argc == 3 && std::string(argv[1]) == "decode") return decode(argv[2]);
+  std::fprintf(stderr, "usage: paging_bench generate DIR MEGABYTES | page FILE | digest FILE | decode FILE\n");
   return 2;
 }

@@ -22,7 +22,7 @@
 #include "app/tabulon_app.h"
 #include "app/window_mode.h"
 #include "document/profile.h"
-#include "platform/qt/cups_printer_catalogue.h"
+#include "platform/cups_printer_catalogue.h"
 
 namespace {
 

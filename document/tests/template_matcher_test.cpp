@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "document/code_table.h"
+#include "document/command_record.h"
 
 namespace tabulon::document {
 namespace {
@@ -103,6 +104,37 @@ TEST(TemplateMatcher, SingleByteRunsAroundEscapesAndTheLimit) {
     EXPECT_EQ(m.args[0].text, c.text) << c.name;
     EXPECT_EQ(m.args[0].givenSize, c.given) << c.name;
     EXPECT_EQ(m.args[1].text, "next") << c.name;
+  }
+}
+
+// The paginator writes records straight from the spans of the line, so
+// the escapes and the limit are undone and applied while writing.
+TEST(TemplateMatcher, RecordsWrittenFromSpans) {
+  const std::string a254(254, 'a');
+  const std::string a255(255, 'a');
+  struct Case {
+    std::string line;
+    std::string first, second;  // the record's arguments 1 and 2
+  };
+  const Case cases[] = {
+      {"TEXT=" + a254 + "\\,b,x", a254 + ",", "x"},        // the escaped comma is the 255th byte
+      {"TEXT=" + a255 + "\\,b,x", a255, "x"},              // ... the 256th: cut before it
+      {"TEXT=" + a254 + "\x82\xA0,x", a254, "x"},           // a double-byte character across the limit
+      {"TEXT=" + a255 + "b,x", a255, "x"},                  // one byte over
+      {"TEXT=\x82,x,y", "\x82,x", "y"},                     // a lead byte takes the comma after it
+      {"TEXT=x,y\x82", "x", "y\x82"},                       // a lead byte cut off by the end of the line
+      {"TEXT=x,\\", "x", "\\"},                           // a backslash at the end of the line
+      {"TEXT=,\\,,", "", ","},                             // an empty argument, then an escaped comma
+  };
+  for (const Case& c : cases) {
+    ArgumentSpans spans;
+    ASSERT_TRUE(matchTemplateSpans(c.line, "TEXT=%1,%2,%3", spans)) << c.line;
+    std::string record;
+    makeCommandRecord(kCommandText, spans, record);
+    const CommandRecordView view = parseCommandRecord(record);
+    EXPECT_EQ(view.command, kCommandText);
+    EXPECT_EQ(view.args[0], c.first) << c.line;
+    EXPECT_EQ(view.args[1], c.second) << c.line;
   }
 }
 

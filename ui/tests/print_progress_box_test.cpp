@@ -14,7 +14,7 @@
 #include <thread>
 
 #include "platform/devmode.h"
-#include "platform/qt/cups_printer_catalogue.h"
+#include "platform/cups_printer_catalogue.h"
 #include "platform/tests/private_cupsd.h"
 #include "print/document_print.h"
 #include "ui/tests/document_fixture.h"

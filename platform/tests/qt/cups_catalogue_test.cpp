@@ -7,7 +7,7 @@
 #include <algorithm>
 
 #include "platform/devmode.h"
-#include "platform/qt/cups_printer_catalogue.h"
+#include "platform/cups_printer_catalogue.h"
 #include "platform/tests/private_cupsd.h"
 
 namespace tabulon::platform {

@@ -1,4 +1,4 @@
-#include "platform/qt/cups_printer_catalogue.h"
+#include "platform/cups_printer_catalogue.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -14,7 +14,7 @@
 #include <fstream>
 #include <optional>
 
-#include "platform/qt/cups_library.h"
+#include "platform/cups_library.h"
 
 namespace tabulon::platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/qt/cups_library.h"
+#include "platform/cups_library.h"
 
 #include <arpa/inet.h>
 #include <dlfcn.h>

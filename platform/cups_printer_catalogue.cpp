@@ -1,4 +1,4 @@
-#include "platform/qt/cups_printer_catalogue.h"
+#include "platform/cups_printer_catalogue.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,7 +7,7 @@
 
 #include "platform/devmode.h"
 #include "platform/system_paper.h"
-#include "platform/qt/cups_library.h"
+#include "platform/cups_library.h"
 
 namespace tabulon::platform {
 namespace {
