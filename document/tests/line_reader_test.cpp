@@ -1,8 +1,11 @@
 // Looking at the first byte of the next line without taking it, from
-// memory and from a file read in more than one piece.
+// memory and from a file read in more than one piece; line breaks and NUL
+// bytes wherever the pieces of the read fall.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <string>
+#include <vector>
 
 #include "document/line_reader.h"
 #include "document/tests/test_profile_dir.h"
@@ -47,6 +50,59 @@ TEST(LineReader, NextStartsWithAfterACrAtTheEndOfARead) {
   ASSERT_TRUE(reader->next(line));
   EXPECT_EQ(line, "\fnext");
   EXPECT_FALSE(reader->next(line));
+}
+
+// The rule of line_reader.h, byte by byte.
+std::vector<std::string> linesByTheRule(std::string_view bytes) {
+  std::vector<std::string> lines;
+  std::string line;
+  bool open = false;
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    if (bytes[i] == '\n' || bytes[i] == '\r') {
+      if (bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n') ++i;
+      lines.push_back(line.substr(0, line.find('\0')));
+      line.clear();
+      open = false;
+    } else {
+      line.push_back(bytes[i]);
+      open = true;
+    }
+  }
+  if (open) lines.push_back(line.substr(0, line.find('\0')));
+  return lines;
+}
+
+std::vector<std::string> linesRead(LineReader& reader) {
+  std::vector<std::string> lines;
+  std::string_view line;
+  while (reader.next(line)) lines.emplace_back(line);
+  return lines;
+}
+
+TEST(LineReader, BreaksAndNulsAcrossReads) {
+  // Each pattern is repeated past two reads of the reader's buffer
+  // (256 KiB), behind 0 to 3 bytes that move its breaks against the ends
+  // of the reads; a line longer than a read is there too.
+  const std::string patterns[] = {
+      std::string("ab\n"),   std::string("ab\r"),       std::string("ab\r\n"),
+      std::string("a\0b\r\n", 5), std::string("\r\n\r"), std::string("a\r\r\nb\0\n\n", 9),
+      std::string(300 * 1024, 'L') + std::string("\0\r", 2),
+  };
+  testing::TempDir dir;
+  const std::string path = dir.file("BREAKS.TXT");
+  for (const std::string& pattern : patterns) {
+    for (size_t shift = 0; shift < 4; ++shift) {
+      std::string bytes(shift, 's');
+      while (bytes.size() < 2 * 256 * 1024 + 7) bytes += pattern;
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << bytes;
+      const std::vector<std::string> expected = linesByTheRule(bytes);
+      auto file = LineReader::openFile(path);
+      ASSERT_TRUE(file);
+      EXPECT_EQ(linesRead(*file), expected) << "pattern of " << pattern.size() << " bytes, shift " << shift;
+      auto memory = LineReader::fromMemory(bytes);
+      EXPECT_EQ(linesRead(*memory), expected) << "in memory, pattern of " << pattern.size() << " bytes, shift " << shift;
+    }
+  }
 }
 
 }  // namespace
