@@ -83,10 +83,10 @@ TEST(LineReader, BreaksAndNulsAcrossReads) {
   // Each pattern is repeated past two reads of the reader's buffer
   // (256 KiB), behind 0 to 3 bytes that move its breaks against the ends
   // of the reads; a line longer than a read is there too.
+  using namespace std::string_literals;
   const std::string patterns[] = {
-      std::string("ab\n"),   std::string("ab\r"),       std::string("ab\r\n"),
-      std::string("a\0b\r\n", 5), std::string("\r\n\r"), std::string("a\r\r\nb\0\n\n", 9),
-      std::string(300 * 1024, 'L') + std::string("\0\r", 2),
+      "ab\n"s, "ab\r"s, "ab\r\n"s, "a\0b\r\n"s, "\r\n\r"s, "a\r\r\nb\0\n\n"s,
+      std::string(300 * 1024, 'L') + "\0\r"s,
   };
   testing::TempDir dir;
   const std::string path = dir.file("BREAKS.TXT");
