@@ -139,6 +139,7 @@ class LineLoop {
       for (int b = 0; b < 256; ++b) {
         if (p.coveredLength() == 0 || p.acceptsFirst(static_cast<unsigned char>(b))) {
           pagingEntries_[static_cast<size_t>(b)].push_back(static_cast<uint8_t>(index));
+          startsPagingEntry_[static_cast<size_t>(b)] = true;
         }
       }
       if (p.coveredLength() == 0) pagingEntriesAtEnd_.push_back(static_cast<uint8_t>(index));
@@ -206,6 +207,7 @@ class LineLoop {
   std::optional<LineBreaker> breaker_;
   std::vector<std::string_view> templatePrefixes_;  // literal start of each template
   std::array<std::vector<uint8_t>, 256> pagingEntries_;
+  std::array<bool, 256> startsPagingEntry_{};  // pagingEntries_[b] is not empty
   std::vector<uint8_t> pagingEntriesAtEnd_;  // entries that match after the last byte too
   // The effects of the paging entries on the bytes after an ESC byte, by
   // the first pagingKeyLength_ of those bytes (0: not remembered).
@@ -401,7 +403,7 @@ void LineLoop::forEachPagingSequence(std::string_view line, OnSequence&& onSeque
     i = static_cast<size_t>(static_cast<const char*>(hit) - line.data());
     const std::string_view after = line.substr(i + 1);
     // Most ESC bytes start no paging entry (bold, say): nothing to match.
-    if (!after.empty() && pagingEntries_[static_cast<unsigned char>(after.front())].empty()) {
+    if (!after.empty() && !startsPagingEntry_[static_cast<unsigned char>(after.front())]) {
       ++i;
       continue;
     }
