@@ -162,7 +162,7 @@ class LineLoop {
     bool notText = false;  // a comment or a command record: not printed, not counted
     bool comment = false;
     bool formFeed = false;  // a text line that begins with a form feed
-    std::optional<size_t> breakAt;
+    size_t breakAt = LineBreaker::kFits;
     bool breakKnown = false;
   };
   enum class Fetch { Line, Again, End };
@@ -597,7 +597,7 @@ void LineLoop::classify(Line& line) {
       line.breakAt = breaker_->find(text);
       line.breakKnown = true;
     }
-    scanControlSequences(text, line.origin, (formFeed && text.size() > 1) || line.breakAt.has_value());
+    scanControlSequences(text, line.origin, (formFeed && text.size() > 1) || line.breakAt != LineBreaker::kFits);
   }
   line.formFeed = !line.text.empty() && !line.notText && line.text[0] == '\f';
 }
@@ -624,8 +624,8 @@ void LineLoop::endPageAtFormFeed(const Line& line) {
 void LineLoop::wrap(Line& line) {
   if (line.notText || s_.dataKind != DataKind::Text) return;
   if (!line.breakKnown) line.breakAt = breaker_->find(line.text);
-  if (line.breakAt) {
-    const size_t position = *line.breakAt;
+  if (line.breakAt != LineBreaker::kFits) {
+    const size_t position = line.breakAt;
     pending_ = {line.text.substr(position), line.origin};
     line.text = line.text.substr(0, position);
   }
