@@ -261,6 +261,15 @@ bool drawBarcode(Surface& target, int x, int y, int width, int height, BarcodeTy
     } else {
       drawAsImage(target, dest, s, layer);
     }
+    if (layer) {
+      // The text's box in the image, mapped onto the destination.
+      const double sx = static_cast<double>(dest.right - dest.left) / s.drawnWidth;
+      const double sy = static_cast<double>(dest.top - dest.bottom) / s.height;
+      target.imageText(RectF{dest.left + layer->left * sx, dest.top - layer->top * sy,
+                             dest.left + (layer->left + layer->width) * sx,
+                             dest.top - (layer->top + layer->height) * sy},
+                       s.text);
+    }
   }
   if (mode >= 2) drawTargetText(target, dest, (mode & 8) ? data : std::string_view(s.text), mode);
   return true;

@@ -177,6 +177,10 @@ class Surface {
   // run of text (a tab or a ruled cell comes between them). Surfaces that
   // keep the text of a page readable end the run there; others ignore it.
   virtual void endTextRun() {}
+  // Text that was just drawn as pixels (a barcode's text inside its
+  // image) and fills `box`. Surfaces that keep the text of a page
+  // readable put it there without drawing it; others ignore it.
+  virtual void imageText(const RectF& /*box*/, std::string_view /*text*/) {}
 
   // Lines and figures: outlines with the pen, fills with the brush.
   virtual void setPen(const Pen& pen) = 0;

@@ -3,7 +3,10 @@
 #include <hb-subset.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+
+#include "render/pdf/glyph_copies.h"
 
 namespace tabulon::render::pdf {
 namespace {
@@ -71,14 +74,13 @@ std::string utf16Hex(char32_t c) {
   return hex4(0xD800 + (v >> 10)) + hex4(0xDC00 + (v & 0x3FF));
 }
 
-// The map from glyph codes back to the characters.
-std::string toUnicodeCMap(const std::map<uint32_t, char32_t>& glyphs) {
+// The map from codes back to the characters.
+std::string toUnicodeCMap(const std::vector<std::pair<uint32_t, char32_t>>& entries) {
   std::string cmap =
       "/CIDInit /ProcSet findresource begin\n12 dict begin\nbegincmap\n"
       "/CIDSystemInfo << /Registry (Adobe) /Ordering (UCS) /Supplement 0 >> def\n"
       "/CMapName /Adobe-Identity-UCS def\n/CMapType 2 def\n"
       "1 begincodespacerange\n<0000> <FFFF>\nendcodespacerange\n";
-  std::vector<std::pair<uint32_t, char32_t>> entries(glyphs.begin(), glyphs.end());
   for (size_t i = 0; i < entries.size(); i += 100) {
     const size_t n = std::min<size_t>(100, entries.size() - i);
     cmap += std::to_string(n) + " beginbfchar\n";
@@ -90,38 +92,57 @@ std::string toUnicodeCMap(const std::map<uint32_t, char32_t>& glyphs) {
   return cmap;
 }
 
-// The /W array: runs of consecutive glyphs with their widths.
-std::string widths(const fonts::FontFace& face, const std::map<uint32_t, char32_t>& glyphs) {
+// The /W array: runs of consecutive codes with their widths.
+std::string widths(const std::vector<std::pair<uint32_t, double>>& entries) {
   std::string w = "[";
   uint32_t next = 0;
   bool open = false;
-  for (const auto& entry : glyphs) {
-    const uint32_t g = entry.first;
-    if (!open || g != next) {
+  for (const auto& [code, width] : entries) {
+    if (!open || code != next) {
       if (open) w += "] ";
-      w += std::to_string(g) + " [";
+      w += std::to_string(code) + " [";
       open = true;
     } else {
       w += ' ';
     }
-    w += number(face.advanceUnits(g) * 1000.0 / face.unitsPerEm(), 2);
-    next = g + 1;
+    w += number(width, 2);
+    next = code + 1;
   }
   if (open) w += ']';
   return w + "]";
 }
 
+// The most codes a font can have (two-byte codes).
+constexpr size_t kMaxCodes = 0x10000;
+
 }  // namespace
 
-int EmbeddedFonts::use(const fonts::FontFace* face, uint32_t glyph, char32_t c) {
+EmbeddedFonts::Code EmbeddedFonts::use(const fonts::FontFace* face, uint32_t glyph, char32_t c, int width) {
   std::lock_guard lock(mutex_);
   auto it = std::find_if(faces_.begin(), faces_.end(), [&](const Face& f) { return f.face == face; });
   if (it == faces_.end()) {
-    faces_.push_back({face, {}, 0});
+    Face added{face, {}};
+    added.glyphCodes = face->cffOutlines();
+    if (!added.glyphCodes) added.codes.push_back(Drawn{0, 0, kNaturalWidth});
+    faces_.push_back(std::move(added));
     it = faces_.end() - 1;
   }
-  it->glyphs.emplace(glyph, c);
-  return static_cast<int>(it - faces_.begin());
+  Face& f = *it;
+  const int font = static_cast<int>(it - faces_.begin());
+  f.glyphs.emplace(glyph, c);
+  if (f.glyphCodes) return {font, glyph};
+  const Drawn drawn{glyph, c, width};
+  if (auto known = f.index.find(drawn); known != f.index.end()) return {font, known->second};
+  if (f.codes.size() >= kMaxCodes) {
+    // Out of codes: the glyph as first drawn, else nothing.
+    for (const auto& [d, code] : f.index)
+      if (d.glyph == glyph) return {font, code};
+    return {font, 0};
+  }
+  const auto code = static_cast<uint32_t>(f.codes.size());
+  f.codes.push_back(drawn);
+  f.index.emplace(drawn, code);
+  return {font, code};
 }
 
 int EmbeddedFonts::objectNumber(int index, ObjectWriter& writer) {
@@ -146,7 +167,23 @@ void EmbeddedFonts::writeFace(const Face& entry, ObjectWriter& writer) {
   const int descriptor = writer.reserve();
   const int toUnicode = writer.reserve();
 
-  const std::string program = subsetProgram(face, entry.glyphs);
+  std::string program = subsetProgram(face, entry.glyphs);
+  // Codes with an advance of their own draw copies of their glyphs that
+  // have it (appended to the program), else the glyphs themselves.
+  std::vector<uint32_t> codeGlyphs;
+  if (!entry.glyphCodes) {
+    std::vector<GlyphCopy> copies;
+    for (const Drawn& d : entry.codes)
+      if (d.width != kNaturalWidth)
+        copies.push_back({d.glyph, static_cast<int>(std::min(
+                                           0xFFFFL, std::lround(d.width * static_cast<double>(face.unitsPerEm()) / kWidthsPerEm)))});
+    const uint32_t first = glyphCount(program);
+    std::optional<std::string> copied;
+    if (!copies.empty() && first != 0) copied = withGlyphCopies(program, copies);
+    if (copied) program = std::move(*copied);
+    uint32_t copy = first;
+    for (const Drawn& d : entry.codes) codeGlyphs.push_back(d.width != kNaturalWidth && copied ? copy++ : d.glyph);
+  }
   int file = 0;
   if (!program.empty()) {
     file = writer.reserve();
@@ -163,13 +200,38 @@ void EmbeddedFonts::writeFace(const Face& entry, ObjectWriter& writer) {
   d += " >>";
   writer.object(descriptor, d);
 
+  // Codes, their widths and characters; codes other than glyph numbers
+  // go through a map to the glyphs.
+  std::vector<std::pair<uint32_t, double>> codeWidths;
+  std::vector<std::pair<uint32_t, char32_t>> characters;
+  std::string glyphMap;
+  const auto natural = [&](uint32_t glyph) { return face.advanceUnits(glyph) * k; };
+  if (entry.glyphCodes) {
+    for (const auto& [glyph, c] : entry.glyphs) {
+      codeWidths.emplace_back(glyph, natural(glyph));
+      characters.emplace_back(glyph, c);
+    }
+  } else {
+    for (uint32_t code = 0; code < entry.codes.size(); ++code) {
+      const Drawn& d = entry.codes[code];
+      glyphMap += static_cast<char>((codeGlyphs[code] >> 8) & 0xFF);
+      glyphMap += static_cast<char>(codeGlyphs[code] & 0xFF);
+      if (code == 0) continue;
+      codeWidths.emplace_back(code, d.width == kNaturalWidth ? natural(d.glyph) : d.width * 1000.0 / kWidthsPerEm);
+      characters.emplace_back(code, d.c);
+    }
+  }
+  int map = 0;
+  if (!entry.glyphCodes) {
+    map = writer.reserve();
+    writer.stream(map, "", glyphMap);
+  }
   writer.object(descendant, std::string("<< /Type /Font /Subtype /") +
                                 (face.cffOutlines() ? "CIDFontType0" : "CIDFontType2") + " /BaseFont " + name +
                                 " /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) /Supplement 0 >>"
-                                " /FontDescriptor " + std::to_string(descriptor) + " 0 R /W " +
-                                widths(face, entry.glyphs) + (face.cffOutlines() ? "" : " /CIDToGIDMap /Identity") +
-                                " >>");
-  writer.stream(toUnicode, "", toUnicodeCMap(entry.glyphs));
+                                " /FontDescriptor " + std::to_string(descriptor) + " 0 R /W " + widths(codeWidths) +
+                                (map ? " /CIDToGIDMap " + std::to_string(map) + " 0 R" : std::string()) + " >>");
+  writer.stream(toUnicode, "", toUnicodeCMap(characters));
   writer.object(entry.object, "<< /Type /Font /Subtype /Type0 /BaseFont " + name +
                                   " /Encoding /Identity-H /DescendantFonts [" + std::to_string(descendant) +
                                   " 0 R] /ToUnicode " + std::to_string(toUnicode) + " 0 R >>");

@@ -18,9 +18,20 @@ namespace tabulon::render::pdf {
 
 class EmbeddedFonts {
  public:
-  // The resource index of `face` (its /F<index> name) after recording that
-  // `glyph` is drawn for `c`. Safe from several threads.
-  int use(const fonts::FontFace* face, uint32_t glyph, char32_t c);
+  // Where a glyph is drawn from: the font's resource index (its /F<index>
+  // name) and the character code that draws it.
+  struct Code {
+    int font = 0;
+    uint32_t code = 0;
+  };
+  // The code drawing `glyph` for `c` with an advance of `width`
+  // hundred-thousandths of the em (kNaturalWidth: the glyph's own). Each
+  // character and advance gets a code of its own, so that readers find
+  // the character and see the glyph take the place it was given. Safe
+  // from several threads.
+  static constexpr int kNaturalWidth = -1;
+  static constexpr double kWidthsPerEm = 100000;
+  Code use(const fonts::FontFace* face, uint32_t glyph, char32_t c, int width = kNaturalWidth);
   // The font dictionary's object number (reserved on first call; call
   // from the writing thread only).
   int objectNumber(int index, ObjectWriter& writer);
@@ -28,9 +39,20 @@ class EmbeddedFonts {
   void write(ObjectWriter& writer);
 
  private:
+  struct Drawn {
+    uint32_t glyph = 0;
+    char32_t c = 0;
+    int width = kNaturalWidth;
+    auto operator<=>(const Drawn&) const = default;
+  };
   struct Face {
     const fonts::FontFace* face;  // faces live as long as the process
     std::map<uint32_t, char32_t> glyphs;  // glyph -> the character it was first drawn for
+    // Faces whose glyphs are addressed by their own numbers (CFF
+    // outlines) keep one code per glyph; others number what they draw.
+    bool glyphCodes = false;
+    std::vector<Drawn> codes;         // by code; code 0 draws glyph 0
+    std::map<Drawn, uint32_t> index;  // what is drawn -> its code
     int object = 0;
   };
   void writeFace(const Face& face, ObjectWriter& writer);

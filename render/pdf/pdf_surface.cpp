@@ -203,35 +203,85 @@ struct PdfSurface::Impl {
     out() += path + "S\n";
   }
 
-  // The face's resource index; each glyph is reported to the document's
-  // fonts once per page.
-  std::unordered_map<const fonts::FontFace*, int> faceIndex;
-  std::unordered_set<uint64_t> glyphsSeen;
-  int fontIndexOf(const PlacedGlyph& g) {
-    const uint64_t key = (reinterpret_cast<uintptr_t>(g.face) << 20) ^ g.glyph;
-    auto known = faceIndex.find(g.face);
-    if (known != faceIndex.end() && !glyphsSeen.insert(key).second) return known->second;
-    const int index = fonts.use(g.face, g.glyph, g.c);
-    if (known == faceIndex.end()) {
-      faceIndex.emplace(g.face, index);
-      glyphsSeen.insert(key);
-      fontsUsed.push_back(index);
+  // The code of each glyph, character and advance drawn on this page;
+  // each is reported to the document's fonts once per page.
+  struct CodeKey {
+    const fonts::FontFace* face;
+    uint32_t glyph;
+    char32_t c;
+    int width;
+    bool operator==(const CodeKey&) const = default;
+  };
+  struct CodeKeyHash {
+    size_t operator()(const CodeKey& k) const {
+      return hashBytes(&k.width, sizeof k.width,
+                       hashBytes(&k.c, sizeof k.c, hashBytes(&k.glyph, sizeof k.glyph, std::hash<const void*>{}(k.face))));
     }
-    return index;
+  };
+  std::unordered_map<CodeKey, EmbeddedFonts::Code, CodeKeyHash> codes;
+  std::unordered_set<int> fontsSeen;
+  EmbeddedFonts::Code codeOf(const PlacedGlyph& g, int width) {
+    const CodeKey key{g.face, g.glyph, g.c, width};
+    if (auto known = codes.find(key); known != codes.end()) return known->second;
+    const EmbeddedFonts::Code code = fonts.use(g.face, g.glyph, g.c, width);
+    codes.emplace(key, code);
+    if (fontsSeen.insert(code.font).second) fontsUsed.push_back(code.font);
+    return code;
+  }
+
+  // The glyph written last, while its run goes on: when the next glyph
+  // of the run stands further along the same baseline, the last one's
+  // code is changed to one whose advance reaches it, so readers see the
+  // characters next to each other however far apart the cells put them.
+  struct LastGlyph {
+    bool set = false;
+    std::string* ops = nullptr;  // where its code was written
+    size_t at = 0;               // the code's four hex digits
+    PlacedGlyph g;
+    int font = 0;
+    double em = 0;  // em size along the baseline, logical
+    double natural = 0;
+    Vec direction;
+  } last;
+  static void writeCode(char* at, uint32_t code) {
+    static constexpr char kHex[] = "0123456789ABCDEF";
+    for (int i = 0; i < 4; ++i) at[i] = kHex[(code >> (12 - 4 * i)) & 0xF];
+  }
+  void reachFromLast(const Vec& origin, const Vec& dir) {
+    if (!last.set) return;
+    const LastGlyph l = last;
+    last.set = false;
+    if (std::abs(dir.x - l.direction.x) > 1e-9 || std::abs(dir.y - l.direction.y) > 1e-9) return;
+    const double dx = origin.x - l.g.origin.x, dy = origin.y - l.g.origin.y;
+    const double along = dx * dir.x + dy * dir.y, across = -dx * dir.y + dy * dir.x;
+    if (along <= 0 || std::abs(across) > l.em) return;
+    constexpr double kPerEm = EmbeddedFonts::kWidthsPerEm;
+    const double units = along / l.em * kPerEm;
+    // A difference no reader notices is left to the text array's adjustment.
+    if (std::abs(units - l.natural / l.em * kPerEm) < kPerEm / 1000 || units > 100 * kPerEm) return;
+    const int width = static_cast<int>(std::lround(units));
+    const EmbeddedFonts::Code code = codeOf(l.g, width);
+    if (code.font != l.font) return;
+    writeCode(l.ops->data() + l.at, code.code);
+    const double reach = width / kPerEm * l.em;
+    next = {l.g.origin.x + dir.x * reach, l.g.origin.y + dir.y * reach};
   }
 
   // Writes one glyph into the text object, continuing the current array
   // when it stands on the same line in the same font.
-  void glyph(const PlacedGlyph& g, const fonts::ScaledFace& sf, int escapement, Color c) {
+  // An invisible glyph is only there to be read (text shown by an image).
+  void glyph(const PlacedGlyph& g, const fonts::ScaledFace& sf, int escapement, Color c, bool invisible = false) {
     flushFills();
-    const int index = fontIndexOf(g);
     const double angle = escapement % 3600 == 0 ? 0 : escapement / 10.0 * std::numbers::pi / 180.0;
     const double cs = std::cos(angle), sn = std::sin(angle);
+    reachFromLast(g.origin, {cs, sn});
+    const EmbeddedFonts::Code code = codeOf(g, EmbeddedFonts::kNaturalWidth);
+    const int index = code.font;
     const double ex = sf.pixelSize * sf.sx / kFontPixelsPerUnit;  // em sizes, logical
     const double ey = sf.pixelSize * sf.sy / kFontPixelsPerUnit;
     const double k = sf.slant ? kSlant : 0.0;
     const double m[4] = {ex * cs, ex * sn, ex * k * cs - ey * sn, ex * k * sn + ey * cs};
-    const int mode = sf.embolden ? 2 : 0;
+    const int mode = invisible ? 3 : sf.embolden ? 2 : 0;
 
     std::string& o = out();
     if (!inText) {
@@ -287,13 +337,12 @@ struct PdfSurface::Impl {
       inArray = true;
       direction = {cs, sn};
     }
-    static constexpr char kHex[] = "0123456789ABCDEF";
-    const char code[6] = {'<', kHex[(g.glyph >> 12) & 0xF], kHex[(g.glyph >> 8) & 0xF], kHex[(g.glyph >> 4) & 0xF],
-                          kHex[g.glyph & 0xF], '>'};
-    o.append(code, sizeof code);
+    o += "<0000>";
+    writeCode(o.data() + o.size() - 5, code.code);
     // The font's own advance, as the PDF viewer will apply it.
     const double natural = g.face->advanceUnits(g.glyph) / static_cast<double>(g.face->unitsPerEm()) * ex;
     next = {g.origin.x + direction.x * natural, g.origin.y + direction.y * natural};
+    last = LastGlyph{true, &o, o.size() - 5, g, index, ex, natural, direction};
   }
 
   // Adds an image object for the bitmap (once per distinct bitmap) and
@@ -357,6 +406,7 @@ double PdfSurface::pixelsPerUnit() const { return kFontPixelsPerUnit; }
 
 void PdfSurface::closeSpan() {
   Impl& d = *impl_;
+  d.last.set = false;
   if (!d.span.open) return;
   d.settle();
   d.span.open = false;
@@ -641,6 +691,41 @@ int PdfSurface::drawText(std::string_view text, Rect& rect, unsigned format) {
     body();
   }
   return static_cast<int>(std::lround(height));
+}
+
+void PdfSurface::imageText(const RectF& box, std::string_view text) {
+  Impl& d = *impl_;
+  const double ppu = kFontPixelsPerUnit;
+  const double left = std::min(box.left, box.right), width = std::abs(box.right - box.left);
+  const double top = std::max(box.top, box.bottom), height = std::abs(box.top - box.bottom);
+  if (text.empty() || width <= 0 || height <= 0) return;
+  FontSpec font;
+  font.face = fontSpec_.face;
+  font.height = std::max(1, static_cast<int>(std::lround(height)));
+  const std::shared_ptr<const fonts::ScaledFace> sized = fonts::scaledFace(font, ppu);
+  if (!sized || !sized->valid) return;
+  const std::u32string chars = decode(text);
+  const ShapedText s = shape(*sized, chars);
+  if (s.width <= 0 || sized->cellHeight() <= 0) return;
+  // The face stretched so that the text fills the box exactly.
+  fonts::ScaledFace fitted = *sized;
+  fitted.sx = width * ppu / s.width;
+  fitted.sy = sized->sy * height * ppu / sized->cellHeight();
+  fitted.embolden = fitted.slant = false;
+  closeSpan();
+  d.settle();
+  d.span.open = true;
+  d.span.escapement = 0;
+  d.span.text = chars;
+  double pen = 0;
+  for (size_t i = 0; i < chars.size(); ++i) {
+    if (s.faces[i]) {
+      const Vec origin{left + pen * fitted.sx / ppu, top - fitted.natural.ascent * fitted.sy / ppu};
+      d.glyph(PlacedGlyph{s.faces[i], s.glyphs[i], chars[i], origin}, fitted, 0, textColor_, true);
+    }
+    pen += s.advances[i];
+  }
+  closeSpan();
 }
 
 void PdfSurface::lineTo(int x, int y) {

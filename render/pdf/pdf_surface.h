@@ -44,6 +44,7 @@ class PdfSurface final : public Surface {
   void textOut(int x, int y, std::string_view text) override;
   int drawText(std::string_view text, Rect& rect, unsigned format) override;
   void endTextRun() override { closeSpan(); }
+  void imageText(const RectF& box, std::string_view text) override;
 
   void setPen(const Pen& pen) override { pen_ = pen; }
   void setBrush(const Brush& brush) override { brush_ = brush; }
