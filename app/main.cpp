@@ -52,6 +52,13 @@ int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
   const tabulon::app::StartupOptions peek = tabulon::app::parseCommandLine(args);
   const bool printing = peek.runMode == tabulon::app::RunMode::Print;
+  // fontconfig reads its whole configuration the first time a font is
+  // asked for; doing that beside the settings import and the document's
+  // reading takes it off the path to the first page. Every font lookup
+  // waits for it. Only printing draws (should the window program take
+  // over, the set-up ends with this process image).
+  if (printing && !peek.help && !peek.version && !peek.dumpPages && peek.problems.empty())
+    tabulon::render::fonts::startFontconfigSetUp();
   const bool pngOutput =
       printing && peek.outputFlag && !peek.outputFile.empty() &&
       tabulon::print::outputKindFor(true, tabulon::document::normalizePath(
@@ -75,17 +82,13 @@ int main(int argc, char** argv) {
   const bool windowless = peek.help || peek.version || peek.dumpPages ||
                           (printing && (!peek.showPrintProgress || !displayAnswers()));
   if (windowless || (display.qtPlatform.empty() && !display.displaySet)) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  // fontconfig reads its whole configuration the first time a font is
-  // asked for; doing that beside the document's reading takes it off the
-  // path to the first page. Every font lookup waits for it.
-  tabulon::render::fonts::startFontconfigSetUp();
-  tabulon::render::raster::installImageDecoder();  // PNG and JPEG beside BMP
   tabulon::app::installMessageCatalogue();
   if (peek.help || peek.version) {
     std::cout << (peek.help ? tabulon::app::helpText() : tabulon::app::versionText());
     std::cout.flush();
     return std::cout ? tabulon::app::kExitOk : tabulon::app::kExitFailed;
   }
+  tabulon::render::raster::installImageDecoder();  // PNG and JPEG beside BMP
 
   tabulon::document::Profile& profile = tabulon::document::applicationProfile();
   if (!tabulon::document::applicationProfileError().empty()) {

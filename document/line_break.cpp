@@ -22,7 +22,7 @@ LineBreaker::LineBreaker(const BreakRule& rule) : rule_(rule) {
   }
 }
 
-std::optional<size_t> LineBreaker::find(std::string_view line) const {
+size_t LineBreaker::find(std::string_view line) const {
   const size_t n = line.size();
   const long width = rule_.width;
   // Every byte takes at most one column (a double-byte character two for
@@ -42,7 +42,7 @@ std::optional<size_t> LineBreaker::find(std::string_view line) const {
         p = static_cast<const char*>(tab) + 1;
       }
     }
-    if (bound <= static_cast<size_t>(width)) return std::nullopt;
+    if (bound <= static_cast<size_t>(width)) return kFits;
   }
   long columns = 0;
   size_t i = 0;
@@ -58,8 +58,7 @@ std::optional<size_t> LineBreaker::find(std::string_view line) const {
         position = lastStart <= i - 2 ? i - 2 : previousStart;
       }
       if (position == 0) position = i;  // keep at least the first character
-      if (position == 0) return std::nullopt;
-      return position;
+      return position;  // kFits when even that is 0
     }
     const auto b = static_cast<unsigned char>(line[i]);
     previousStart = lastStart;
@@ -108,11 +107,13 @@ std::optional<size_t> LineBreaker::find(std::string_view line) const {
         break;
     }
   }
-  return std::nullopt;
+  return kFits;
 }
 
 std::optional<size_t> findBreakPosition(std::string_view line, const BreakRule& rule) {
-  return LineBreaker(rule).find(line);
+  const size_t position = LineBreaker(rule).find(line);
+  if (position == LineBreaker::kFits) return std::nullopt;
+  return position;
 }
 
 }  // namespace tabulon::document

@@ -37,7 +37,12 @@ std::optional<size_t> findBreakPosition(std::string_view line, const BreakRule& 
 class LineBreaker {
  public:
   explicit LineBreaker(const BreakRule& rule);
-  std::optional<size_t> find(std::string_view line) const;
+  // What find() gives for a line that fits: no break falls at 0, since a
+  // line always keeps its first character.
+  static constexpr size_t kFits = 0;
+  // The break position of findBreakPosition, else kFits. A plain number,
+  // not an optional, as it is asked for every line.
+  size_t find(std::string_view line) const;
 
  private:
   enum : uint8_t { kPlain, kEscape, kLead, kTab };

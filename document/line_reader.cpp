@@ -142,6 +142,7 @@ bool LineReader::fill() {
         return false;
       }
       end_ = static_cast<size_t>(n);
+      nextLf_ = nextCr_ = nextNul_ = kUnknown;
       return true;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -165,21 +166,34 @@ bool LineReader::atEnd() {
 
 bool LineReader::nextStartsWith(char byte) { return !atEnd() && data_[pos_] == byte; }
 
+inline size_t LineReader::find(char byte, size_t from, size_t& cached) const {
+  if (cached <= from) {  // not after `from`: not known to be the next one
+    const void* hit = std::memchr(data_ + from, byte, end_ - from);
+    cached = hit ? static_cast<size_t>(static_cast<const char*>(hit) - data_) : end_;
+  }
+  return cached;
+}
+
+inline std::string_view LineReader::textOf(size_t start, size_t stop) {
+  const size_t nul = find('\0', start, nextNul_);
+  return std::string_view(data_ + start, std::min(nul, stop) - start);
+}
+
+std::string_view LineReader::spilledText() {
+  const std::string_view text = spill_;
+  return text.substr(0, std::min(text.find('\0'), text.size()));
+}
+
 bool LineReader::next(std::string_view& line) {
   if (atEnd()) return false;
   bool spilled = false;
   spill_.clear();
   for (;;) {
-    const char* start = data_ + pos_;
-    const size_t available = end_ - pos_;
-    const char* lf = static_cast<const char*>(std::memchr(start, '\n', available));
-    const size_t searchLength = lf ? static_cast<size_t>(lf - start) : available;
-    const char* cr = static_cast<const char*>(std::memchr(start, '\r', searchLength));
-    const char* stop = cr ? cr : lf;
-    if (stop) {
-      const size_t length = static_cast<size_t>(stop - start);
-      pos_ += length + 1;
-      if (cr) {
+    const size_t start = pos_;
+    const size_t stop = std::min(find('\n', start, nextLf_), find('\r', start, nextCr_));
+    if (stop < end_) {
+      pos_ = stop + 1;
+      if (data_[stop] == '\r') {
         // CR LF is one break; a CR at the end of the buffer may still be
         // followed by LF in the next read.
         if (pos_ < end_) {
@@ -188,33 +202,28 @@ bool LineReader::next(std::string_view& line) {
           skipLf_ = true;
         }
       }
-      if (spilled) {
-        spill_.append(start, length);
-        line = spill_;
-      } else {
-        line = std::string_view(start, length);
+      if (!spilled) {
+        line = textOf(start, stop);
+        return true;
       }
-      break;
+      spill_.append(data_ + start, stop - start);
+      line = spilledText();
+      return true;
     }
     if (fd_ < 0 && !spilled) {  // in memory: the rest is the last line
-      line = std::string_view(start, available);
+      line = textOf(start, end_);
       pos_ = end_;
-      break;
+      return true;
     }
     // No break in the buffer: keep what there is and read on.
-    spill_.append(start, available);
+    spill_.append(data_ + start, end_ - start);
     spilled = true;
     pos_ = end_;
     if (!fill()) {
-      line = spill_;
-      break;
+      line = spilledText();
+      return true;
     }
   }
-  // A NUL ends the text of the line.
-  if (const void* nul = std::memchr(line.data(), '\0', line.size())) {
-    line = line.substr(0, static_cast<size_t>(static_cast<const char*>(nul) - line.data()));
-  }
-  return true;
 }
 
 }  // namespace tabulon::document

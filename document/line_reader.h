@@ -63,6 +63,16 @@ class LineReader {
   static std::unique_ptr<LineReader> fromDescriptor(int fd, const struct stat& st);
   // Makes bytes available at pos_; false when the input is exhausted.
   bool fill();
+  // The first `byte` in the buffer at or after `from`, else end_. The
+  // answer is kept in `cached` for the later lines of the buffer, so a
+  // byte that is rare (NUL; CR in LF data, LF in CR data) is looked for
+  // once per buffer, not once per line. A kept answer is used only while
+  // it lies after `from` (so 0 stands for "not looked for yet").
+  size_t find(char byte, size_t from, size_t& cached) const;
+  // The buffer's bytes [start, stop) up to the first NUL.
+  std::string_view textOf(size_t start, size_t stop);
+  // spill_ up to its first NUL.
+  std::string_view spilledText();
 
   int fd_ = -1;
   std::string_view memory_;  // the input when read from memory
@@ -79,6 +89,11 @@ class LineReader {
   uint64_t consumed_ = 0;  // bytes read from fd_
   uint64_t size_ = 0;
   std::string spill_;      // a line that runs over the end of the buffer
+  // Where the next LF, CR and NUL are in the buffer (see find()).
+  static constexpr size_t kUnknown = 0;
+  size_t nextLf_ = kUnknown;
+  size_t nextCr_ = kUnknown;
+  size_t nextNul_ = kUnknown;
 };
 
 }  // namespace tabulon::document

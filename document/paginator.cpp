@@ -81,6 +81,31 @@ uint64_t keyOfBytes(std::string_view bytes, size_t length) {
   return key;
 }
 
+// What the paging entries that match after one ESC byte do: each effect in
+// table order, and what they come to when applied in that order (the last
+// factor and pitch win; the line's factor is the largest one passed).
+struct SequenceEffects {
+  size_t count = 0;
+  std::array<std::pair<bool, int64_t>, kControlLinePitch - kControlEnlarge + 1> effects{};  // (isPitch, value)
+  bool setsFactor = false;
+  int64_t lastFactor = 1;
+  int64_t maxFactor = INT64_MIN;
+  bool setsPitch = false;
+  int64_t lastPitch = 0;
+
+  void add(bool pitch, int64_t value) {
+    effects[count++] = {pitch, value};
+    if (pitch) {
+      setsPitch = true;
+      lastPitch = value;
+    } else {
+      setsFactor = true;
+      lastFactor = value;
+      maxFactor = std::max(maxFactor, value);
+    }
+  }
+};
+
 uint64_t defaultIncludeBudget(uint64_t dataSize) { return (32ull << 20) + 4 * dataSize; }
 
 class LineLoop {
@@ -114,6 +139,7 @@ class LineLoop {
       for (int b = 0; b < 256; ++b) {
         if (p.coveredLength() == 0 || p.acceptsFirst(static_cast<unsigned char>(b))) {
           pagingEntries_[static_cast<size_t>(b)].push_back(static_cast<uint8_t>(index));
+          startsPagingEntry_[static_cast<size_t>(b)] = true;
         }
       }
       if (p.coveredLength() == 0) pagingEntriesAtEnd_.push_back(static_cast<uint8_t>(index));
@@ -136,7 +162,7 @@ class LineLoop {
     bool notText = false;  // a comment or a command record: not printed, not counted
     bool comment = false;
     bool formFeed = false;  // a text line that begins with a form feed
-    std::optional<size_t> breakAt;
+    size_t breakAt = LineBreaker::kFits;
     bool breakKnown = false;
   };
   enum class Fetch { Line, Again, End };
@@ -164,10 +190,9 @@ class LineLoop {
   bool formFeedComesNext();
   void reportProgress();
   void scanControlSequences(std::string_view line, uint64_t origin, bool restFollows);
-  template <typename OnEvent>
-  void forEachControlEvent(std::string_view line, OnEvent&& onEvent);
-  template <typename OnEffect>
-  void matchPagingEntries(std::string_view after, OnEffect&& onEffect) const;
+  template <typename OnSequence>
+  void forEachPagingSequence(std::string_view line, OnSequence&& onSequence);
+  void matchPagingEntries(std::string_view after, SequenceEffects& effects) const;
   void collectControlEvents(std::string_view line, uint64_t origin);
   // The current page is built in reusable buffers and packed into its
   // page once it is complete.
@@ -182,14 +207,14 @@ class LineLoop {
   std::optional<LineBreaker> breaker_;
   std::vector<std::string_view> templatePrefixes_;  // literal start of each template
   std::array<std::vector<uint8_t>, 256> pagingEntries_;
+  std::array<bool, 256> startsPagingEntry_{};  // pagingEntries_[b] is not empty
   std::vector<uint8_t> pagingEntriesAtEnd_;  // entries that match after the last byte too
   // The effects of the paging entries on the bytes after an ESC byte, by
   // the first pagingKeyLength_ of those bytes (0: not remembered).
   struct PagingMemo {
     uint64_t key = 0;
     size_t length = SIZE_MAX;  // none yet
-    size_t count = 0;
-    std::array<std::pair<bool, int64_t>, kControlLinePitch - kControlEnlarge + 1> effects{};
+    SequenceEffects effects;
   };
   size_t pagingKeyLength_ = 0;
   std::array<PagingMemo, 64> pagingMemo_{};
@@ -339,14 +364,9 @@ void LineLoop::closePage() {
   pageEnds_.clear();
 }
 
-// Control sequences that act on paging: enlargement and line pitch. Every
-// ESC byte of the line is matched against those entries in table order;
-// the scan goes on at the byte after the ESC byte. onEvent(position,
-// isPitch, value) is called for each entry that matches.
 // The paging entries that match the bytes after an ESC byte, in table
-// order: onEffect(isPitch, value) for each.
-template <typename OnEffect>
-void LineLoop::matchPagingEntries(std::string_view after, OnEffect&& onEffect) const {
+// order, added to `effects`.
+void LineLoop::matchPagingEntries(std::string_view after, SequenceEffects& effects) const {
   const std::vector<uint8_t>& candidates =
       after.empty() ? pagingEntriesAtEnd_ : pagingEntries_[static_cast<unsigned char>(after.front())];
   for (const uint8_t index : candidates) {
@@ -355,15 +375,15 @@ void LineLoop::matchPagingEntries(std::string_view after, OnEffect&& onEffect) c
       case kControlEnlarge:
       case kControlLinePitch: {
         int value = 0;
-        if (pattern.matchArgument(after, 1, value)) onEffect(index == kControlLinePitch, int64_t{value});
+        if (pattern.matchArgument(after, 1, value)) effects.add(index == kControlLinePitch, int64_t{value});
         break;
       }
       case kControlDoubleHeight:
       case kControlQuadruple:
-        if (pattern.matches(after)) onEffect(false, int64_t{2});
+        if (pattern.matches(after)) effects.add(false, int64_t{2});
         break;
       default:  // double width, normal size
-        if (pattern.matches(after)) onEffect(false, int64_t{1});
+        if (pattern.matches(after)) effects.add(false, int64_t{1});
         break;
     }
   }
@@ -371,10 +391,10 @@ void LineLoop::matchPagingEntries(std::string_view after, OnEffect&& onEffect) c
 
 // Control sequences that act on paging: enlargement and line pitch. Every
 // ESC byte of the line is matched against those entries in table order;
-// the scan goes on at the byte after the ESC byte. onEvent(position,
-// isPitch, value) is called for each entry that matches.
-template <typename OnEvent>
-void LineLoop::forEachControlEvent(std::string_view line, OnEvent&& onEvent) {
+// the scan goes on at the byte after the ESC byte. onSequence(position,
+// effects) is called for each ESC byte that some entry matches.
+template <typename OnSequence>
+void LineLoop::forEachPagingSequence(std::string_view line, OnSequence&& onSequence) {
   const char esc = static_cast<char>(s_.escByte);
   size_t i = 0;
   while (i < line.size()) {
@@ -383,12 +403,14 @@ void LineLoop::forEachControlEvent(std::string_view line, OnEvent&& onEvent) {
     i = static_cast<size_t>(static_cast<const char*>(hit) - line.data());
     const std::string_view after = line.substr(i + 1);
     // Most ESC bytes start no paging entry (bold, say): nothing to match.
-    if (!after.empty() && pagingEntries_[static_cast<unsigned char>(after.front())].empty()) {
+    if (!after.empty() && !startsPagingEntry_[static_cast<unsigned char>(after.front())]) {
       ++i;
       continue;
     }
     if (pagingKeyLength_ == 0) {
-      matchPagingEntries(after, [&](bool pitch, int64_t value) { onEvent(i, pitch, value); });
+      SequenceEffects effects;
+      matchPagingEntries(after, effects);
+      if (effects.count > 0) onSequence(i, effects);
     } else {
       const size_t length = std::min(after.size(), pagingKeyLength_);
       const uint64_t key = keyOfBytes(after, length);
@@ -396,12 +418,10 @@ void LineLoop::forEachControlEvent(std::string_view line, OnEvent&& onEvent) {
       if (memo.length != length || memo.key != key) {
         memo.key = key;
         memo.length = length;
-        memo.count = 0;
-        matchPagingEntries(after.substr(0, length), [&memo](bool pitch, int64_t value) {
-          memo.effects[memo.count++] = {pitch, value};
-        });
+        memo.effects = {};
+        matchPagingEntries(after.substr(0, length), memo.effects);
       }
-      for (size_t k = 0; k < memo.count; ++k) onEvent(i, memo.effects[k].first, memo.effects[k].second);
+      if (memo.effects.count > 0) onSequence(i, memo.effects);
     }
     ++i;
   }
@@ -412,8 +432,10 @@ void LineLoop::collectControlEvents(std::string_view line, uint64_t origin) {
   effects_.begin = line.data();
   effects_.events.clear();
   effects_.suffixMaxFactor.clear();
-  forEachControlEvent(line, [this](size_t position, bool pitch, int64_t value) {
-    effects_.events.push_back({position, pitch, value});
+  forEachPagingSequence(line, [this](size_t position, const SequenceEffects& sequence) {
+    for (size_t k = 0; k < sequence.count; ++k) {
+      effects_.events.push_back({position, sequence.effects[k].first, sequence.effects[k].second});
+    }
   });
   if (effects_.events.empty()) return;
   effects_.suffixMaxFactor.assign(effects_.events.size() + 1, INT64_MIN);
@@ -428,13 +450,12 @@ void LineLoop::scanControlSequences(std::string_view line, uint64_t origin, bool
   const bool rest = origin == effects_.origin && effects_.begin != nullptr && line.data() >= effects_.begin;
   if (!rest && !restFollows) {
     // Nothing of this line comes back: apply the sequences as they come.
-    forEachControlEvent(line, [this](size_t, bool pitch, int64_t value) {
-      if (pitch) {
-        linePitch_ = value;
-      } else {
-        verticalFactor_ = value;
-        lineFactor_ = std::max(lineFactor_, verticalFactor_);
+    forEachPagingSequence(line, [this](size_t, const SequenceEffects& sequence) {
+      if (sequence.setsFactor) {
+        verticalFactor_ = sequence.lastFactor;
+        lineFactor_ = std::max(lineFactor_, sequence.maxFactor);
       }
+      if (sequence.setsPitch) linePitch_ = sequence.lastPitch;
     });
     return;
   }
@@ -576,7 +597,7 @@ void LineLoop::classify(Line& line) {
       line.breakAt = breaker_->find(text);
       line.breakKnown = true;
     }
-    scanControlSequences(text, line.origin, (formFeed && text.size() > 1) || line.breakAt.has_value());
+    scanControlSequences(text, line.origin, (formFeed && text.size() > 1) || line.breakAt != LineBreaker::kFits);
   }
   line.formFeed = !line.text.empty() && !line.notText && line.text[0] == '\f';
 }
@@ -603,8 +624,8 @@ void LineLoop::endPageAtFormFeed(const Line& line) {
 void LineLoop::wrap(Line& line) {
   if (line.notText || s_.dataKind != DataKind::Text) return;
   if (!line.breakKnown) line.breakAt = breaker_->find(line.text);
-  if (line.breakAt) {
-    const size_t position = *line.breakAt;
+  if (line.breakAt != LineBreaker::kFits) {
+    const size_t position = line.breakAt;
     pending_ = {line.text.substr(position), line.origin};
     line.text = line.text.substr(0, position);
   }

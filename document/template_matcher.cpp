@@ -1,5 +1,6 @@
 #include "document/template_matcher.h"
 
+#include <array>
 #include <climits>
 
 #include "text/cp932.h"
@@ -26,11 +27,23 @@ size_t characterLength(std::string_view line, size_t i) {
   return 1;
 }
 
+// Bytes that may begin a character of two bytes: a backslash (before a
+// comma) and the lead bytes. Any other byte is a character by itself.
+constexpr std::array<bool, 256> kMayTakeTwo = [] {
+  std::array<bool, 256> table{};
+  for (int b = 0; b < 256; ++b) table[static_cast<size_t>(b)] = b == '\\' || cp932IsLeadByte(static_cast<unsigned char>(b));
+  return table;
+}();
+
 // Where an argument that begins at `from` ends: at its delimiter, found
 // only at a character boundary, or at the end of the line.
 size_t argumentEnd(std::string_view line, size_t from, int delimiter) {
   size_t i = from;
-  while (i < line.size() && static_cast<unsigned char>(line[i]) != delimiter) i += characterLength(line, i);
+  while (i < line.size()) {
+    const auto b = static_cast<unsigned char>(line[i]);
+    if (b == delimiter) break;
+    i += kMayTakeTwo[b] ? characterLength(line, i) : 1;
+  }
   return i;
 }
 

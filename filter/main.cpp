@@ -12,8 +12,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include <QGuiApplication>
 #include <cerrno>
+#include <clocale>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +28,7 @@
 #include "filter/job_options.h"
 #include "filter/print_data_check.h"
 #include "filter/queue_catalogue.h"
+#include "render/fonts/fontconfig_setup.h"
 #include "render/raster/image_files.h"
 
 namespace {
@@ -93,11 +94,6 @@ tabulon::platform::SystemPaper queuePaper(const FilterJob& job) {
   return tabulon::platform::systemPaper();
 }
 
-// Qt's own notes go to the job's debug log.
-void qtMessage(QtMsgType, const QMessageLogContext&, const QString& message) {
-  std::fprintf(stderr, "DEBUG: %s\n", qPrintable(message));
-}
-
 class SpoolFolder {
  public:
   SpoolFolder() {
@@ -147,12 +143,11 @@ int run(int argc, char** argv) {
     return 1;
   }
 
-  // Fonts and drawing only: no display, whatever the environment says.
+  // Fonts and drawing only, without Qt; programs a form starts get no
+  // display either, whatever the environment says.
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  qInstallMessageHandler(qtMessage);
-  int qtArgc = 1;
-  char* qtArgv[] = {argv[0], nullptr};
-  QGuiApplication qt(qtArgc, qtArgv);
+  std::setlocale(LC_ALL, "");
+  tabulon::render::fonts::startFontconfigSetUp();
   tabulon::render::raster::installImageDecoder();
 
   const char* printer = std::getenv("PRINTER");

@@ -90,6 +90,7 @@ SendResult sendPagesConcurrently(PageOutput& output, std::unique_ptr<PageDrawing
       return target->complete();
     });
     pages.push_back({std::move(drawing), std::move(drawn)});
+    if (number == span.last) output.noMorePages();
     // Pages already drawn go to the output at once; a full window waits
     // for its oldest page.
     while (!pages.empty() && (pages.size() >= window || drawnAlready(pages.front()))) {

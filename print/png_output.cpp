@@ -2,14 +2,19 @@
 // resolution, the printable area drawn from its top-left corner; grey when
 // nothing was drawn in colour. Pages may be drawn and encoded on several
 // threads; page images are reused from one page to the next.
+#include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
 
 #include <QImage>
 #include <QPainter>
 
+#include <atomic>
 #include <cmath>
+#include <cstdlib>
 #include <mutex>
 #include <optional>
+#include <thread>
 #include <vector>
 
 #include "print/colour_tracking_surface.h"
@@ -26,33 +31,60 @@ constexpr int kMaxEdgePixels = 30000;
 // page): at 300 dpi an A4 page image takes 35 MB.
 constexpr double kImageBudget = 256.0 * 1024 * 1024;
 
-// Page images no drawing holds, for the next pages.
+// A page image whose memory the system may back with large pages: a
+// page image of 35 MB takes some 8500 page faults in small pages, on
+// every drawing thread at once when a job starts. Only whole large pages
+// are asked for, so the image takes no more memory than before.
+std::unique_ptr<QImage> newImage(int width, int height) {
+  constexpr size_t kLargePage = size_t{2} << 20;
+  const size_t bytesPerLine = static_cast<size_t>(width) * 4;
+  const size_t bytes = bytesPerLine * static_cast<size_t>(height);
+  void* pixels = std::aligned_alloc(kLargePage, (bytes + kLargePage - 1) / kLargePage * kLargePage);
+  if (!pixels) return nullptr;
+  if (const size_t whole = bytes / kLargePage * kLargePage; whole > 0) ::madvise(pixels, whole, MADV_HUGEPAGE);
+  auto image = std::make_unique<QImage>(static_cast<uchar*>(pixels), width, height,
+                                        static_cast<qsizetype>(bytesPerLine), QImage::Format_RGB32, std::free, pixels);
+  if (image->isNull()) {
+    std::free(pixels);
+    return nullptr;
+  }
+  return image;
+}
+
+// Page images no drawing holds, for the next pages. Once no page is to
+// come, an image given back is freed there and then, on the drawing
+// thread, instead of all of them at the job's end.
 class ImagePool {
  public:
+  // An image of that size, its pixels undefined.
   std::unique_ptr<QImage> take(int width, int height) {
     {
       std::lock_guard lock(mutex_);
       if (!free_.empty()) {
         std::unique_ptr<QImage> image = std::move(free_.back());
         free_.pop_back();
-        image->fill(Qt::white);
         return image;
       }
     }
-    auto image = std::make_unique<QImage>(width, height, QImage::Format_RGB32);
-    if (image->isNull()) return nullptr;
-    image->fill(Qt::white);
-    return image;
+    return newImage(width, height);
   }
   void give(std::unique_ptr<QImage> image) {
     if (!image) return;
     std::lock_guard lock(mutex_);
-    free_.push_back(std::move(image));
+    if (!closed_) free_.push_back(std::move(image));
+  }
+  // Frees the images kept and, from now on, those given back.
+  void close() {
+    std::vector<std::unique_ptr<QImage>> kept;
+    std::lock_guard lock(mutex_);
+    closed_ = true;
+    kept.swap(free_);
   }
 
  private:
   std::mutex mutex_;
   std::vector<std::unique_ptr<QImage>> free_;
+  bool closed_ = false;
 };
 
 // How many pages may wait unnamed for the job's end: each holds a
@@ -64,6 +96,11 @@ int unnamedPageBudget() {
   return static_cast<int>(std::min<rlim_t>(limit.rlim_cur, 1 << 20) / 2);
 }
 
+// Threads that put the pages in place at the job's end, and the pages
+// that make a thread worth starting.
+constexpr size_t kCommitThreads = 4;
+constexpr size_t kPagesPerCommitThread = 4;
+
 // Tag of the staged page files.
 constexpr std::string_view kStagingTag = "tabulon";
 
@@ -74,15 +111,7 @@ class PngDrawing final : public PageDrawing {
  public:
   PngDrawing(ImagePool& pool, std::unique_ptr<QImage> image, const platform::PageGeometry& g, int dpi,
              std::string target, bool unnamed)
-      : pool_(pool), image_(std::move(image)), dpi_(dpi), target_(std::move(target)), unnamed_(unnamed) {
-    painter_.begin(image_.get());
-    painter_.setRenderHint(QPainter::TextAntialiasing, true);
-    const double k = dpi / 100.0;
-    const QRectF printable(g.printableLeft * k, g.printableTop * k, g.printableWidth * k, g.printableHeight * k);
-    painterSurface_.emplace(painter_,
-                            render::DeviceGeometry{static_cast<double>(dpi), printable.topLeft(), printable, false});
-    surface_.emplace(*painterSurface_);
-  }
+      : pool_(pool), image_(std::move(image)), geometry_(g), dpi_(dpi), target_(std::move(target)), unnamed_(unnamed) {}
   ~PngDrawing() override {
     surface_.reset();
     painterSurface_.reset();
@@ -90,9 +119,25 @@ class PngDrawing final : public PageDrawing {
     pool_.give(std::move(image_));
   }
 
-  render::Surface& surface() override { return *surface_; }
+  // The blank page, made ready on the thread that draws it (clearing a
+  // page image is a good part of a page's work).
+  render::Surface& surface() override {
+    if (!surface_) {
+      image_->fill(Qt::white);
+      painter_.begin(image_.get());
+      painter_.setRenderHint(QPainter::TextAntialiasing, true);
+      const double k = dpi_ / 100.0;
+      const auto& g = geometry_;
+      const QRectF printable(g.printableLeft * k, g.printableTop * k, g.printableWidth * k, g.printableHeight * k);
+      painterSurface_.emplace(painter_,
+                              render::DeviceGeometry{static_cast<double>(dpi_), printable.topLeft(), printable, false});
+      surface_.emplace(*painterSurface_);
+    }
+    return *surface_;
+  }
 
   Status complete() override {
+    surface();  // a page drawn on without a call still is a blank page
     const bool grey = !surface_->usedColour();
     surface_.reset();
     painterSurface_.reset();
@@ -101,6 +146,10 @@ class PngDrawing final : public PageDrawing {
       file_.discard();
       return Status::failure("cannot write " + target_);
     }
+    // Starts writing the page to disk here, so that putting it in place
+    // at the job's end (over an older file of the name, which makes the
+    // file system write it out first) is quick.
+    ::sync_file_range(file_.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
     pool_.give(std::move(image_));
     return Status::success();
   }
@@ -111,6 +160,7 @@ class PngDrawing final : public PageDrawing {
  private:
   ImagePool& pool_;
   std::unique_ptr<QImage> image_;
+  platform::PageGeometry geometry_;
   int dpi_;
   std::string target_;
   bool unnamed_;
@@ -175,13 +225,36 @@ class PngOutput final : public PageOutput {
     return static_cast<int>(std::clamp(kImageBudget / bytes, 1.0, 1024.0));
   }
 
+  void noMorePages() override { images_.close(); }
+
   Status finish() override {
-    for (staging::StagedFile& file : written_) {
-      const std::string target = file.target();
-      if (file.commit(true) != 0) {
-        abort();
-        return Status::failure("cannot write " + target);
+    // Putting a page over an older file frees the older file's blocks,
+    // which takes a while for each page: several threads share the pages.
+    const size_t threads =
+        std::min(kCommitThreads, (written_.size() + kPagesPerCommitThread - 1) / kPagesPerCommitThread);
+    std::atomic<size_t> next{0};
+    std::atomic<bool> stop{false};
+    std::mutex lock;
+    std::string failed;  // the first page that could not be put in place
+    const auto commitPages = [&] {
+      for (size_t i = next++; i < written_.size() && !stop; i = next++) {
+        staging::StagedFile& file = written_[i];
+        const std::string target = file.target();
+        if (file.commit(true) != 0) {
+          std::lock_guard guard(lock);
+          if (!stop.exchange(true)) failed = target;
+          return;
+        }
       }
+    };
+    {
+      std::vector<std::jthread> helpers;
+      for (size_t t = 1; t < threads; ++t) helpers.emplace_back(commitPages);
+      commitPages();
+    }
+    if (stop) {
+      abort();
+      return Status::failure("cannot write " + failed);
     }
     written_.clear();
     return Status::success();

@@ -63,7 +63,7 @@ bool SaveFile::commit() {
     cancel();
     return false;
   }
-  if (::fsync(file_.fd()) != 0) {
+  if (::fdatasync(file_.fd()) != 0) {
     const int error = errno;
     cancel();
     return fail(error);

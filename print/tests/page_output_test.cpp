@@ -3,6 +3,8 @@
 
 #include <QImage>
 
+#include <filesystem>
+
 #include "platform/printer_catalogue.h"
 #include "print/print_job.h"
 #include "print/tests/fake_document.h"
@@ -113,6 +115,26 @@ TEST(PngOutput, UnwritableTargetFails) {
   FakeDocument doc(2);
   const PrintResult r = printTo(doc, [] { return makePngOutput("/nonexistent-dir/p.png", a4(), 50); });
   EXPECT_FALSE(r.status.ok);
+}
+
+// The pages are put in place by several threads at the job's end.
+TEST(PngOutput, PagesReplaceOlderFilesAndAPageThatCannotBePutInPlaceFailsTheJob) {
+  TempDir dir;
+  FakeDocument doc(20);
+  for (int page = 1; page <= 20; ++page) testing::writeFile(dir.file("p-" + std::to_string(page) + ".png"), "old");
+  ASSERT_TRUE(printTo(doc, [&] { return makePngOutput(dir.file("p.png"), a4(), 20); }).status.ok);
+  for (int page = 1; page <= 20; ++page) {
+    EXPECT_FALSE(QImage(QString::fromStdString(dir.file("p-" + std::to_string(page) + ".png"))).isNull()) << page;
+  }
+
+  // A folder with something in it cannot be replaced by a file.
+  ASSERT_EQ(std::filesystem::create_directories(dir.file("q-13.png/inside")), true);
+  const PrintResult r = printTo(doc, [&] { return makePngOutput(dir.file("q.png"), a4(), 20); });
+  EXPECT_FALSE(r.status.ok);
+  EXPECT_NE(r.status.message.find("q-13.png"), std::string::npos) << r.status.message;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.file("q-13.png/inside")));
+  for (const auto& entry : std::filesystem::directory_iterator(dir.file("")))
+    EXPECT_NE(entry.path().filename().string().front(), '.') << entry.path() << " was left";
 }
 
 }  // namespace

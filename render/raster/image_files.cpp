@@ -104,6 +104,62 @@ void jpegFailed(j_common_ptr info) {
 
 void jpegQuiet(j_common_ptr, int) {}
 
+// The orientation an Exif block (APP1) gives, 1 to 8; 1 when it gives none.
+int exifOrientation(const jpeg_decompress_struct& info) {
+  for (jpeg_saved_marker_ptr m = info.marker_list; m; m = m->next) {
+    if (m->marker != JPEG_APP0 + 1 || m->data_length < 14 || std::memcmp(m->data, "Exif\0\0", 6) != 0) continue;
+    const JOCTET* tiff = m->data + 6;
+    const std::size_t size = m->data_length - 6;
+    const bool little = tiff[0] == 'I' && tiff[1] == 'I';
+    if (!little && !(tiff[0] == 'M' && tiff[1] == 'M')) return 1;
+    const auto u16 = [&](std::size_t at) -> unsigned {
+      return little ? tiff[at] | tiff[at + 1] << 8 : tiff[at] << 8 | tiff[at + 1];
+    };
+    const auto u32 = [&](std::size_t at) -> std::size_t {
+      return little ? std::size_t{u16(at)} | std::size_t{u16(at + 2)} << 16 : std::size_t{u16(at)} << 16 | u16(at + 2);
+    };
+    const std::size_t ifd = u32(4);
+    if (ifd + 2 > size) return 1;
+    const unsigned entries = u16(ifd);
+    for (unsigned i = 0; i < entries; ++i) {
+      const std::size_t at = ifd + 2 + std::size_t{i} * 12;
+      if (at + 12 > size) return 1;
+      if (u16(at) == 0x0112) {
+        const unsigned value = u16(at + 8);
+        return value >= 1 && value <= 8 ? static_cast<int>(value) : 1;
+      }
+    }
+  }
+  return 1;
+}
+
+// The image turned as its Exif orientation says, as a camera meant it.
+Bitmap oriented(const Bitmap& in, int orientation) {
+  if (orientation <= 1) return in;
+  const int w = in.width, h = in.height;
+  const bool swap = orientation >= 5;
+  Bitmap out;
+  out.width = swap ? h : w;
+  out.height = swap ? w : h;
+  out.pixels.resize(in.pixels.size());
+  for (int y = 0; y < out.height; ++y) {
+    for (int x = 0; x < out.width; ++x) {
+      int sx = x, sy = y;
+      switch (orientation) {
+        case 2: sx = w - 1 - x; break;
+        case 3: sx = w - 1 - x; sy = h - 1 - y; break;
+        case 4: sy = h - 1 - y; break;
+        case 5: sx = y; sy = x; break;
+        case 6: sx = y; sy = h - 1 - x; break;
+        case 7: sx = w - 1 - y; sy = h - 1 - x; break;
+        default: sx = w - 1 - y; sy = x; break;  // 8
+      }
+      out.pixels[static_cast<std::size_t>(y) * out.width + x] = in.at(sx, sy);
+    }
+  }
+  return out;
+}
+
 std::optional<Bitmap> decodeJpeg(std::FILE* file, std::uint64_t maxBytes) {
   jpeg_decompress_struct info{};
   JpegError error;
@@ -119,7 +175,9 @@ std::optional<Bitmap> decodeJpeg(std::FILE* file, std::uint64_t maxBytes) {
   }
   jpeg_create_decompress(&info);
   jpeg_stdio_src(&info, file);
+  jpeg_save_markers(&info, JPEG_APP0 + 1, 0xFFFF);
   jpeg_read_header(&info, TRUE);
+  const int orientation = exifOrientation(info);  // the markers live until the decompression ends
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = cmyk ? JCS_CMYK : info.num_components == 1 ? JCS_GRAYSCALE : JCS_RGB;
   jpeg_start_decompress(&info);
@@ -154,7 +212,7 @@ std::optional<Bitmap> decodeJpeg(std::FILE* file, std::uint64_t maxBytes) {
   }
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
-  return std::move(*bitmap);
+  return oriented(*bitmap, orientation);
 }
 
 }  // namespace

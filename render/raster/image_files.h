@@ -13,7 +13,7 @@ namespace tabulon::render::raster {
 
 // The file (UTF-8 path) as 0xFFRRGGBB pixels, top row first; nothing when
 // it is no PNG or JPEG, is broken, or its pixels would need more than
-// `maxBytes`.
+// `maxBytes`. A JPEG is turned as its Exif orientation says.
 std::optional<Bitmap> decodeImageFile(const std::string& path, std::uint64_t maxBytes);
 
 // Makes decodeImageFile the process's decoder.

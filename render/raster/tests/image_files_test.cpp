@@ -62,6 +62,36 @@ TEST(ImageFiles, DecodeAsTheToolkitDecodes) {
   }
 }
 
+// A camera's picture carries how it is to be turned in an Exif block.
+TEST(ImageFiles, JpegTurnedAsItsExifOrientationSays) {
+  QTemporaryDir dir;
+  const std::string plain = (dir.path() + "/plain.jpg").toStdString();
+  ASSERT_TRUE(gradient(QImage::Format_RGB32).save(QString::fromStdString(plain), "JPEG", 90));
+  std::ifstream in(plain, std::ios::binary);
+  const std::string jpeg((std::istreambuf_iterator<char>(in)), {});
+  for (const bool bigEndian : {false, true}) {
+    for (char orientation = 1; orientation <= 8; ++orientation) {
+      // APP1: "Exif", a TIFF header and one IFD entry, orientation (0x0112), a SHORT.
+      const std::string tiff =
+          bigEndian ? std::string("MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 19) + orientation +
+                          std::string("\0\0\0\0\0\0", 6)
+                    : std::string("II\x2a\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18) + orientation +
+                          std::string("\0\0\0\0\0\0\0", 7);
+      const std::string body = std::string("Exif\0\0", 6) + tiff;
+      const auto length = static_cast<char>(body.size() + 2);
+      const std::string turned = jpeg.substr(0, 2) + "\xFF\xE1" + '\0' + length + body + jpeg.substr(2);
+      const std::string path = (dir.path() + "/turned.jpg").toStdString();
+      std::ofstream(path, std::ios::binary | std::ios::trunc) << turned;
+      const std::optional<Bitmap> ours = decodeImageFile(path, kLimit);
+      const std::optional<Bitmap> toolkit = decodeImageWithQt(path, kLimit);
+      ASSERT_TRUE(ours && toolkit) << int{orientation};
+      EXPECT_EQ(ours->width, orientation >= 5 ? 17 : 23) << int{orientation};
+      EXPECT_EQ(ours->width, toolkit->width) << int{orientation};
+      EXPECT_EQ(ours->pixels, toolkit->pixels) << int{orientation} << (bigEndian ? " MM" : " II");
+    }
+  }
+}
+
 TEST(ImageFiles, BrokenOversizedAndOtherFilesGiveNothing) {
   QTemporaryDir dir;
   const auto write = [&](const char* name, const std::string& bytes) {
