@@ -57,8 +57,10 @@ int main(int argc, char** argv) {
   // reading takes it off the path to the first page. Every font lookup
   // waits for it. Only printing draws (should the window program take
   // over, the set-up ends with this process image).
-  if (printing && !peek.help && !peek.version && !peek.dumpPages && peek.problems.empty())
+  if (printing && !peek.help && !peek.version && !peek.dumpPages && peek.problems.empty()) {
     tabulon::render::fonts::startFontconfigSetUp();
+    tabulon::render::fonts::finishFontconfigAtExit();
+  }
   const bool pngOutput =
       printing && peek.outputFlag && !peek.outputFile.empty() &&
       tabulon::print::outputKindFor(true, tabulon::document::normalizePath(

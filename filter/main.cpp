@@ -148,6 +148,7 @@ int run(int argc, char** argv) {
   ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   std::setlocale(LC_ALL, "");
   tabulon::render::fonts::startFontconfigSetUp();
+  tabulon::render::fonts::finishFontconfigAtExit();
   tabulon::render::raster::installImageDecoder();
 
   const char* printer = std::getenv("PRINTER");

@@ -2,6 +2,7 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <cstdlib>
 #include <mutex>
 #include <thread>
 
@@ -44,6 +45,18 @@ void awaitFontconfig() {
     FcInit();
   }
   s.done = true;
+}
+
+void finishFontconfigAtExit() {
+  std::atexit([] {
+    SetUp& s = setUp();
+    {
+      std::lock_guard lock(s.mutex);
+      if (!s.started && !s.done) return;
+    }
+    awaitFontconfig();
+    FcFini();
+  });
 }
 
 }  // namespace tabulon::render::fonts

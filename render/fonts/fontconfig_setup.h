@@ -12,5 +12,10 @@ void startFontconfigSetUp();
 // Returns once the configuration is loaded: waits for the set-up thread,
 // or loads it on this thread when none was started.
 void awaitFontconfig();
+// Lets fontconfig free what it holds when the program ends, after the
+// set-up thread and after every static object made from now on, so that
+// a leak checker finds none of its memory (a program without Qt has no
+// toolkit doing it). Only after startFontconfigSetUp().
+void finishFontconfigAtExit();
 
 }  // namespace tabulon::render::fonts

@@ -95,7 +95,7 @@ TEST(ImageFiles, JpegTurnedAsItsExifOrientationSays) {
 TEST(ImageFiles, BrokenOversizedAndOtherFilesGiveNothing) {
   QTemporaryDir dir;
   const auto write = [&](const char* name, const std::string& bytes) {
-    const std::string path = (dir.path() + "/" + name).toStdString();
+    std::string path = (dir.path() + "/" + name).toStdString();
     std::ofstream(path, std::ios::binary) << bytes;
     return path;
   };
