@@ -1,16 +1,29 @@
 #include "print/png_file.h"
 
-#include <png.h>
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdio>
+#include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 namespace tabulon::print {
 namespace {
+
+// Rows per band: some 14 bands for an A4 page at 300 dpi.
+constexpr int kBandRows = 256;
+// Other threads asked to take bands of one page at most.
+constexpr int kHelpers = 3;
+constexpr int kLevel = 1;
+// Run-length matching looks one byte back: the smallest window will do.
+constexpr int kWindowBits = 9;
+constexpr unsigned char kUpFilter = 2;
 
 struct FileCloser {
   void operator()(std::FILE* f) const {
@@ -18,77 +31,243 @@ struct FileCloser {
   }
 };
 
-// The libpng part: no C++ object with a destructor may live in this frame,
-// since libpng reports errors by a long jump out of it.
-bool encode(std::FILE* file, const QImage& page, bool grey, int dpi, png_bytep greyRow) {
-  png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  if (!png) return false;
-  png_infop info = png_create_info_struct(png);
-  if (!info) {
-    png_destroy_write_struct(&png, nullptr);
-    return false;
+// A raw deflate stream per thread, reset for every band, fed row by row.
+class BandDeflater {
+ public:
+  BandDeflater() { ready_ = deflateInit2(&stream_, kLevel, Z_DEFLATED, -kWindowBits, 8, Z_RLE) == Z_OK; }
+  ~BandDeflater() {
+    if (ready_) deflateEnd(&stream_);
   }
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_write_struct(&png, &info);
-    return false;
+  BandDeflater(const BandDeflater&) = delete;
+  BandDeflater& operator=(const BandDeflater&) = delete;
+
+  bool start(std::string& out) {
+    out_ = &out;
+    out.clear();
+    return ready_ && deflateReset(&stream_) == Z_OK;
   }
-  png_init_io(png, file);
-  png_set_IHDR(png, info, static_cast<png_uint_32>(page.width()), static_cast<png_uint_32>(page.height()), 8,
-               grey ? PNG_COLOR_TYPE_GRAY : PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE, PNG_COMPRESSION_TYPE_DEFAULT,
-               PNG_FILTER_TYPE_DEFAULT);
-  const auto dotsPerMetre = static_cast<png_uint_32>(std::lround(dpi / 0.0254));
-  png_set_pHYs(png, info, dotsPerMetre, dotsPerMetre, PNG_RESOLUTION_METER);
-  // The up filter turns the rows of blank paper and of repeated lines
-  // into zeros, which zlib's fastest level with run-length matching packs
-  // well and fast.
-  png_set_filter(png, PNG_FILTER_TYPE_BASE, PNG_FILTER_UP);
-  png_set_compression_level(png, 1);
-  png_set_compression_strategy(png, Z_RLE);
-  png_write_info(png, info);
-  if (!grey) {
-    // Qt's RGB32 is B, G, R, unused in memory: libpng reorders and drops.
-    png_set_bgr(png);
-    png_set_filler(png, 0, PNG_FILLER_AFTER);
+  bool add(const unsigned char* data, size_t size) { return feed(data, size, Z_NO_FLUSH); }
+  // Ends the band's blocks byte-aligned (the last band ends the stream),
+  // so that bands join by plain concatenation.
+  bool end(bool last) {
+    const bool ok = feed(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH);
+    out_->shrink_to_fit();  // the page's bands wait for its end in this memory
+    return ok;
   }
-  const int width = page.width();
-  for (int y = 0; y < page.height(); ++y) {
-    const auto* row = reinterpret_cast<const uint32_t*>(page.constScanLine(y));
-    if (grey) {
-      for (int x = 0; x < width; ++x) greyRow[x] = static_cast<png_byte>(row[x] & 0xFF);
-      png_write_row(png, greyRow);
-    } else {
-      png_write_row(png, reinterpret_cast<png_const_bytep>(row));
+
+ private:
+  bool feed(const unsigned char* data, size_t size, int flush) {
+    stream_.next_in = const_cast<Bytef*>(data);
+    stream_.avail_in = static_cast<uInt>(size);
+    for (;;) {
+      std::string& out = *out_;
+      const size_t used = out.size();
+      out.resize(std::max<size_t>(used * 2, used + 65536));
+      stream_.next_out = reinterpret_cast<Bytef*>(out.data() + used);
+      stream_.avail_out = static_cast<uInt>(out.size() - used);
+      const int result = ::deflate(&stream_, flush);
+      out.resize(out.size() - stream_.avail_out);
+      if (result == Z_STREAM_END) return true;
+      if (result != Z_OK && result != Z_BUF_ERROR) return false;
+      // Done once the input is taken and, when flushing, the output fitted.
+      if (stream_.avail_in == 0 && (flush == Z_NO_FLUSH || stream_.avail_out != 0)) return flush != Z_FINISH;
     }
   }
-  png_write_end(png, nullptr);
-  png_destroy_write_struct(&png, &info);
-  return true;
+
+  z_stream stream_{};
+  std::string* out_ = nullptr;
+  bool ready_ = false;
+};
+
+// The bands of one page and who has done which.
+struct Bands {
+  Bands(const QImage& page, bool grey) : page(page), grey(grey) {
+    count = (page.height() + kBandRows - 1) / kBandRows;
+    data.resize(static_cast<size_t>(count));
+    checksums.resize(static_cast<size_t>(count));
+    lengths.resize(static_cast<size_t>(count));
+    ready.resize(static_cast<size_t>(count));
+  }
+  const QImage& page;  // touched only by whoever took a band
+  bool grey;
+  int count = 0;
+  std::atomic<int> next{0};       // the next band to take
+  std::vector<std::string> data;  // each band's blocks, until written
+  std::vector<uLong> checksums;   // Adler-32 of each band's filtered rows
+  std::vector<uLong> lengths;
+  // Under the lock:
+  std::mutex mutex;
+  std::condition_variable bandDone;
+  std::vector<char> ready;
+  int done = 0;
+  bool failed = false;
+};
+
+// Row `y` as PNG samples: grey from the blue channel (the page has no
+// colour), else R, G, B from Qt's B, G, R, unused in memory.
+void samples(const QImage& page, int y, bool grey, std::vector<unsigned char>& row) {
+  const auto* pixels = reinterpret_cast<const uint32_t*>(page.constScanLine(y));
+  const int width = page.width();
+  if (grey) {
+    for (int x = 0; x < width; ++x) row[static_cast<size_t>(x)] = static_cast<unsigned char>(pixels[x] & 0xFF);
+    return;
+  }
+  for (int x = 0; x < width; ++x) {
+    const uint32_t p = pixels[x];
+    row[3 * static_cast<size_t>(x)] = static_cast<unsigned char>((p >> 16) & 0xFF);
+    row[3 * static_cast<size_t>(x) + 1] = static_cast<unsigned char>((p >> 8) & 0xFF);
+    row[3 * static_cast<size_t>(x) + 2] = static_cast<unsigned char>(p & 0xFF);
+  }
 }
 
-}  // namespace
+bool encodeBand(Bands& b, int band) {
+  const int first = band * kBandRows;
+  const int end = std::min(b.page.height(), first + kBandRows);
+  const size_t rowBytes = static_cast<size_t>(b.page.width()) * (b.grey ? 1 : 3);
+  // This thread's rows, kept from band to band: the row above, this row,
+  // and the filtered line (filter type, then each byte less the one
+  // above it; above the first row of the page there are zeros).
+  thread_local std::vector<unsigned char> above, row, line;
+  thread_local BandDeflater deflater;
+  above.assign(rowBytes, 0);
+  row.resize(rowBytes);
+  line.resize(rowBytes + 1);
+  if (first > 0) samples(b.page, first - 1, b.grey, above);
+  const auto i = static_cast<size_t>(band);
+  if (!deflater.start(b.data[i])) return false;
+  uLong checksum = adler32(0, nullptr, 0);
+  line[0] = kUpFilter;
+  for (int y = first; y < end; ++y) {
+    samples(b.page, y, b.grey, row);
+    unsigned char* out = line.data() + 1;
+    const unsigned char* now = row.data();
+    const unsigned char* before = above.data();
+    for (size_t x = 0; x < rowBytes; ++x) out[x] = static_cast<unsigned char>(now[x] - before[x]);
+    checksum = adler32(checksum, line.data(), static_cast<uInt>(line.size()));
+    if (!deflater.add(line.data(), line.size())) return false;
+    above.swap(row);
+  }
+  b.checksums[i] = checksum;
+  b.lengths[i] = static_cast<uLong>(line.size()) * static_cast<uLong>(end - first);
+  return deflater.end(band == b.count - 1);
+}
 
-namespace {
+// Takes bands until none is left, or until `after` (called after each
+// band) says to stop.
+void takeBands(Bands& b, const std::function<bool()>& after = {}) {
+  for (int band = b.next++; band < b.count; band = b.next++) {
+    const bool ok = encodeBand(b, band);
+    {
+      std::lock_guard lock(b.mutex);
+      b.ready[static_cast<size_t>(band)] = 1;
+      ++b.done;
+      if (!ok) b.failed = true;
+    }
+    b.bandDone.notify_all();
+    if (after && !after()) return;
+  }
+}
 
-bool writeTo(std::FILE* opened, const QImage& page, bool grey, int dpi) {
+void putUint32(std::string& out, uint32_t v) {
+  for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
+}
+
+bool putChunk(std::FILE* file, const char* type, const std::string& data) {
+  std::string chunk;
+  putUint32(chunk, static_cast<uint32_t>(data.size()));
+  chunk.append(type, 4);
+  chunk += data;
+  const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(chunk.data() + 4),
+                          static_cast<uInt>(chunk.size() - 4));
+  putUint32(chunk, static_cast<uint32_t>(crc));
+  return std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+}
+
+bool putHeader(std::FILE* file, const QImage& page, bool grey, int dpi) {
+  static constexpr unsigned char kSignature[] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  if (std::fwrite(kSignature, 1, sizeof kSignature, file) != sizeof kSignature) return false;
+  std::string header;
+  putUint32(header, static_cast<uint32_t>(page.width()));
+  putUint32(header, static_cast<uint32_t>(page.height()));
+  header += static_cast<char>(8);             // bits per sample
+  header += static_cast<char>(grey ? 0 : 2);  // grey or RGB
+  header += std::string(3, '\0');             // deflate, adaptive filtering, no interlace
+  std::string resolution;
+  const auto dotsPerMetre = static_cast<uint32_t>(std::lround(dpi / 0.0254));
+  putUint32(resolution, dotsPerMetre);
+  putUint32(resolution, dotsPerMetre);
+  resolution += static_cast<char>(1);  // per metre
+  return putChunk(file, "IHDR", header) && putChunk(file, "pHYs", resolution);
+}
+
+bool encode(std::FILE* file, const QImage& page, bool grey, int dpi, const PngHelper& helper) {
+  if (!putHeader(file, page, grey, dpi)) return false;
+  auto shared = std::make_shared<Bands>(page, grey);
+  Bands& b = *shared;
+  if (helper) {
+    // A helper that comes late finds no band left and touches nothing.
+    for (int i = 0; i < std::min(kHelpers, b.count - 1); ++i) helper([shared] { takeBands(*shared); });
+  }
+  // The bands go into the file in order as soon as they are done (one
+  // zlib stream: its header, the bands' blocks, the checksum of all), so
+  // that a page keeps little of its compressed data in memory.
+  size_t written = 0;
+  bool ok = true;
+  const auto writeReady = [&](bool wait) {
+    while (ok && written < b.data.size()) {
+      std::string blocks;
+      {
+        std::unique_lock lock(b.mutex);
+        if (wait) b.bandDone.wait(lock, [&] { return b.ready[written] != 0; });
+        if (!b.ready[written]) return ok;
+        if (b.failed) return ok = false;
+        blocks.swap(b.data[written]);
+      }
+      std::string data;
+      if (written == 0) data = "\x18\x19";  // deflate, 512-byte window, fastest level
+      data += blocks;
+      if (written + 1 == b.data.size()) {
+        uLong checksum = b.checksums[0];
+        for (size_t i = 1; i < b.data.size(); ++i)
+          checksum = adler32_combine(checksum, b.checksums[i], static_cast<z_off_t>(b.lengths[i]));
+        putUint32(data, static_cast<uint32_t>(checksum));
+      }
+      ok = putChunk(file, "IDAT", data);
+      ++written;
+    }
+    return ok;
+  };
+  takeBands(b, [&] { return writeReady(false); });
+  writeReady(true);
+  // No band may still be read from the page when it goes back.
+  const int taken = std::min(b.next.exchange(b.count), b.count);
+  {
+    std::unique_lock lock(b.mutex);
+    b.bandDone.wait(lock, [&] { return b.done == taken; });
+  }
+  return ok && putChunk(file, "IEND", {});
+}
+
+bool writeTo(std::FILE* opened, const QImage& page, bool grey, int dpi, const PngHelper& helper) {
   std::unique_ptr<std::FILE, FileCloser> file(opened);
   if (!file) return false;
   if (page.format() != QImage::Format_RGB32 && page.format() != QImage::Format_ARGB32) return false;
-  std::vector<png_byte> greyRow(static_cast<size_t>(page.width()));
-  if (!encode(file.get(), page, grey, dpi, greyRow.data())) return false;
+  if (page.width() <= 0 || page.height() <= 0) return false;
+  if (!encode(file.get(), page, grey, dpi, helper)) return false;
   return std::fclose(file.release()) == 0;
 }
 
 }  // namespace
 
-bool writePng(const std::string& path, const QImage& page, bool grey, int dpi) {
-  return writeTo(std::fopen(path.c_str(), "wb"), page, grey, dpi);
+bool writePng(const std::string& path, const QImage& page, bool grey, int dpi, const PngHelper& helper) {
+  return writeTo(std::fopen(path.c_str(), "wb"), page, grey, dpi, helper);
 }
 
-bool writePng(int fd, const QImage& page, bool grey, int dpi) {
+bool writePng(int fd, const QImage& page, bool grey, int dpi, const PngHelper& helper) {
   const int own = ::dup(fd);
   std::FILE* file = own >= 0 ? ::fdopen(own, "wb") : nullptr;
   if (file == nullptr && own >= 0) ::close(own);
-  return writeTo(file, page, grey, dpi);
+  return writeTo(file, page, grey, dpi, helper);
 }
 
 }  // namespace tabulon::print

@@ -20,6 +20,7 @@
 #include "print/colour_tracking_surface.h"
 #include "print/page_output.h"
 #include "print/png_file.h"
+#include "print/worker_pool.h"
 #include "render/qt/painter_surface.h"
 #include "staging/staged_file.h"
 
@@ -142,7 +143,12 @@ class PngDrawing final : public PageDrawing {
     surface_.reset();
     painterSurface_.reset();
     painter_.end();
-    if (file_.open(target_, 0666, kStagingTag, unnamed_) != 0 || !writePng(file_.fd(), *image_, grey, dpi_)) {
+    // Idle drawing threads of the job take bands of the page to compress.
+    PngHelper helper;
+    if (WorkerPool* pool = WorkerPool::current(); pool && pool->size() > 1)
+      helper = [pool](std::function<void()> work) { pool->post([work = std::move(work)](int) { work(); }); };
+    if (file_.open(target_, 0666, kStagingTag, unnamed_) != 0 ||
+        !writePng(file_.fd(), *image_, grey, dpi_, helper)) {
       file_.discard();
       return Status::failure("cannot write " + target_);
     }

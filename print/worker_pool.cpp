@@ -25,7 +25,14 @@ void WorkerPool::push(std::function<void(int)> task) {
   wake_.notify_one();
 }
 
+namespace {
+thread_local WorkerPool* runningPool = nullptr;
+}  // namespace
+
+WorkerPool* WorkerPool::current() { return runningPool; }
+
 void WorkerPool::run(int worker) {
+  runningPool = this;
   for (;;) {
     std::function<void(int)> task;
     {

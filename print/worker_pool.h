@@ -22,6 +22,10 @@ class WorkerPool {
   WorkerPool& operator=(const WorkerPool&) = delete;
 
   int size() const { return static_cast<int>(threads_.size()); }
+  // The pool whose thread runs the caller, else null.
+  static WorkerPool* current();
+  // Queues a task whose end nobody waits for.
+  void post(std::function<void(int worker)> task) { push(std::move(task)); }
   // Queues a task; the future holds its result (or its exception).
   template <class Result>
   std::future<Result> submit(std::function<Result(int worker)> task) {
