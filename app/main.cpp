@@ -41,8 +41,7 @@ std::string environment(const char* name) {
   if (!program.empty()) ::execv(program.c_str(), argv);
   const int error = errno;
   std::cerr << "tabulon: the window program " << (program.empty() ? std::string("tabulon-window") : program)
-            << " cannot be started (" << std::strerror(error)
-            << "); windows, the printing box and PNG pages need it\n";
+            << " cannot be started (" << std::strerror(error) << "); windows, the printing box and PNG pages need it\n";
   std::exit(tabulon::app::kExitNotAvailable);
 }
 
@@ -63,8 +62,8 @@ int main(int argc, char** argv) {
   }
   const bool pngOutput =
       printing && peek.outputFlag && !peek.outputFile.empty() &&
-      tabulon::print::outputKindFor(true, tabulon::document::normalizePath(
-                                              peek.outputFile, tabulon::document::currentDirectory())) ==
+      tabulon::print::outputKindFor(
+          true, tabulon::document::normalizePath(peek.outputFile, tabulon::document::currentDirectory())) ==
           tabulon::print::OutputKind::Png;
   tabulon::app::DisplaySituation display;
   display.qtPlatform = environment("QT_QPA_PLATFORM");
@@ -81,8 +80,8 @@ int main(int argc, char** argv) {
   // toolkit takes the user's locale, and a program that a form starts
   // sees the windowless platform.
   std::setlocale(LC_ALL, "");
-  const bool windowless = peek.help || peek.version || peek.dumpPages ||
-                          (printing && (!peek.showPrintProgress || !displayAnswers()));
+  const bool windowless =
+      peek.help || peek.version || peek.dumpPages || (printing && (!peek.showPrintProgress || !displayAnswers()));
   if (windowless || (display.qtPlatform.empty() && !display.displaySet)) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   tabulon::app::installMessageCatalogue();
   if (peek.help || peek.version) {
@@ -94,8 +93,8 @@ int main(int argc, char** argv) {
 
   tabulon::document::Profile& profile = tabulon::document::applicationProfile();
   if (!tabulon::document::applicationProfileError().empty()) {
-    std::cerr << "tabulon: " << tabulon::app::translate("tabulon", "the settings are kept in memory for this run:") << " "
-              << tabulon::document::applicationProfileError() << "\n";
+    std::cerr << "tabulon: " << tabulon::app::translate("tabulon", "the settings are kept in memory for this run:")
+              << " " << tabulon::document::applicationProfileError() << "\n";
   }
   tabulon::app::CTabulonApp app(profile, &tabulon::platform::systemPrinterCatalogue(), std::cout, std::cerr);
   app.errIsTerminal = ::isatty(STDERR_FILENO) == 1;

@@ -11,8 +11,8 @@
 namespace tabulon::app {
 
 struct DisplaySituation {
-  std::string qtPlatform;       // $QT_QPA_PLATFORM
-  bool displaySet = false;      // $DISPLAY or $WAYLAND_DISPLAY is set
+  std::string qtPlatform;                // $QT_QPA_PLATFORM
+  bool displaySet = false;               // $DISPLAY or $WAYLAND_DISPLAY is set
   std::function<bool()> displayAnswers;  // asked only when it matters
 };
 
