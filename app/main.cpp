@@ -5,6 +5,7 @@
 // (the windows, the progress box, PNG pages) is done by the window program
 // beside it, which this process becomes: same process, arguments and
 // environment.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -57,6 +58,12 @@ int main(int argc, char** argv) {
   // waits for it. Only printing draws (should the window program take
   // over, the set-up ends with this process image).
   if (printing && !peek.help && !peek.version && !peek.dumpPages && peek.problems.empty()) {
+    // A print allocates and frees a few large buffers (font files, their
+    // subsets, compressed streams); kept in the heap rather than mapped and
+    // unmapped each time they cost some hundreds of page faults fewer.
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    ::mallopt(M_TOP_PAD, 16 << 20);
     tabulon::render::fonts::startFontconfigSetUp();
     tabulon::render::fonts::finishFontconfigAtExit();
   }
