@@ -34,7 +34,10 @@ std::string subsetProgram(const fonts::FontFace& face, const std::map<uint32_t, 
     }
     hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
     for (const char* tag : kDroppedTables) hb_set_add(dropped, hb_tag_from_string(tag, 4));
-    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING);
+    // .notdef keeps its outline: a character no face has (a control byte)
+    // draws the face's missing-glyph box, as on the screen.
+    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING |
+                                         HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
     if (hb_face_t* subset = hb_subset_or_fail(source, input)) {
       hb_blob_t* out = hb_face_reference_blob(subset);
       unsigned length = 0;

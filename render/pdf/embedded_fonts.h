@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <tuple>
 #include <vector>
 
 #include "render/fonts/font_face.h"
@@ -43,7 +44,9 @@ class EmbeddedFonts {
     uint32_t glyph = 0;
     char32_t c = 0;
     int width = kNaturalWidth;
-    auto operator<=>(const Drawn&) const = default;
+    friend bool operator<(const Drawn& a, const Drawn& b) {
+      return std::tie(a.glyph, a.c, a.width) < std::tie(b.glyph, b.c, b.width);
+    }
   };
   struct Face {
     const fonts::FontFace* face;  // faces live as long as the process
