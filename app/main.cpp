@@ -38,7 +38,7 @@ std::string environment(const char* name) {
 }
 
 [[noreturn]] void becomeWindowProgram(char** argv) {
-  const std::string program = tabulon::app::windowProgramPath();
+  const std::string program = tabulon::app::windowProgramPath(argv[0]);
   if (!program.empty()) ::execv(program.c_str(), argv);
   const int error = errno;
   std::cerr << "tabulon: the window program " << (program.empty() ? std::string("tabulon-window") : program)
