@@ -13,8 +13,10 @@ LineBreaker::LineBreaker(const BreakRule& rule) : rule_(rule) {
     uint8_t c = kPlain;
     if (byte == rule.escByte || byte == 0x1B) {
       c = kEscape;
+    } else if (byte == 0x85 || byte == 0x86) {
+      c = kLead;  // 0x8540 to 0x869E take 1 column
     } else if (text::cp932IsLeadByte(byte)) {
-      c = kLead;
+      c = kWide;
     } else if (byte == '\t') {
       c = kTab;
     }
@@ -82,8 +84,28 @@ size_t LineBreaker::find(std::string_view line) const {
         i += used >= 0 ? 1 + static_cast<size_t>(used) : 1;
         break;
       }
+      case kWide: {
+        if (i + 1 >= n) {  // a lead byte cut off by the end of the line
+          columns += 2;
+          i += 1;
+          break;
+        }
+        // A run of two-column characters, two bytes per step, as far as
+        // the columns allow (the last one may cross the width).
+        size_t j = i;
+        while (j + 1 < n && columns < width && classes_[static_cast<unsigned char>(line[j])] == kWide) {
+          columns += 2;
+          j += 2;
+        }
+        if (j - i >= 4) {
+          previousStart = j - 4;
+          lastStart = j - 2;
+        }
+        i = j;
+        break;
+      }
       case kLead: {
-        // A run of double-byte characters, as far as the columns allow.
+        // A run of double-byte characters that may take 1 column each.
         size_t j = i;
         for (;;) {
           if (j + 1 >= n) {  // a lead byte cut off by the end of the line

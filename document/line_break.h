@@ -45,7 +45,9 @@ class LineBreaker {
   size_t find(std::string_view line) const;
 
  private:
-  enum : uint8_t { kPlain, kEscape, kLead, kTab };
+  // kWide: a lead byte whose character always takes 2 columns; kLead: one
+  // (0x85, 0x86) whose character may take 1.
+  enum : uint8_t { kPlain, kEscape, kWide, kLead, kTab };
   BreakRule rule_;
   std::array<uint8_t, 256> classes_{};
 };

@@ -165,6 +165,8 @@ TEST(Paging, Wrapping) {
     std::vector<std::string> lines;
   };
   const std::string nine = "123456789";
+  const std::string kAa = "\x82\xA0";    // two columns
+  const std::string kCell = "\x86\x43";  // a ruled cell: one column
   const Case cases[] = {
       {"25 bytes in 10 columns", std::string(25, 'x'),
        {std::string(10, 'x'), std::string(10, 'x'), std::string(5, 'x')}},
@@ -181,6 +183,18 @@ TEST(Paging, Wrapping) {
       {"a tab in a line shorter than the width still breaks", "abcdefgh\tz", {"abcdefg", "h\tz"}},
       {"a tab reaching the last column stays", "a\tb", {"a\tb"}},
       {"two tabs cross the width", "a\t\tb", {"a", "\t\t", "b"}},
+      // Runs of double-width characters are taken two bytes at a time.
+      {"a run of five fills the width", kAa + kAa + kAa + kAa + kAa + "z", {kAa + kAa + kAa + kAa + kAa, "z"}},
+      {"a run across the last column moves its last character", "x" + kAa + kAa + kAa + kAa + kAa + "z",
+       {"x" + kAa + kAa + kAa + kAa, kAa + "z"}},
+      {"a run across the last column at the end stays", "x" + kAa + kAa + kAa + kAa + kAa,
+       {"x" + kAa + kAa + kAa + kAa + kAa}},
+      {"ruled cells inside a run", kAa + kCell + kAa + kCell + kAa + kCell + kAa + "z",
+       {kAa + kCell + kAa + kCell + kAa + kCell, kAa + "z"}},
+      {"a tab after a run crossing the width: the break goes back into the run", kAa + kAa + kAa + kAa + "\tz",
+       {kAa + kAa + kAa, kAa + "\tz"}},
+      {"a lead byte cut off after a run", kAa + kAa + "\x82", {kAa + kAa + "\x82"}},
+      {"a lead byte cut off at the width", "12345678" + kAa + "\x82", {"12345678" + kAa, "\x82"}},
   };
   for (const Case& c : cases) {
     Paging p;

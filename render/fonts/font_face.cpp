@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <map>
+#include <vector>
 
 namespace tabulon::render::fonts {
 namespace {
@@ -31,6 +32,28 @@ double engineScaled(int64_t value, int pixelSize, int unitsPerEm) {
   const int64_t em = int64_t{unitsPerEm} * 64;
   const int64_t scaled = raw * 64 >= 0 ? (raw * 64 + em / 2) / em : -((-raw * 64 + em / 2) / em);
   return static_cast<double>(scaled) / 64.0;
+}
+
+// Every glyph's advance in font units straight from the horizontal
+// metrics table, which is what FreeType reports for an unscaled glyph of
+// an SFNT face without variations; asking FreeType glyph by glyph takes
+// a millisecond for a large Japanese face. False when the face has no
+// usable table (the caller asks FreeType then).
+bool readHorizontalMetrics(FT_Face f, std::vector<int>& advances) {
+  const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA));
+  if (!hhea || hhea->number_Of_HMetrics == 0 || FT_HAS_MULTIPLE_MASTERS(f)) return false;
+  const size_t metrics = hhea->number_Of_HMetrics;
+  FT_ULong length = 0;
+  if (FT_Load_Sfnt_Table(f, TTAG_hmtx, 0, nullptr, &length) != 0 || length < metrics * 4) return false;
+  std::vector<unsigned char> table(length);
+  if (FT_Load_Sfnt_Table(f, TTAG_hmtx, 0, table.data(), &length) != 0) return false;
+  int last = 0;
+  for (size_t g = 0; g < advances.size(); ++g) {
+    // Glyphs past the last full entry take its advance.
+    if (g < metrics) last = (table[g * 4] << 8) | table[g * 4 + 1];
+    advances[g] = last;
+  }
+  return true;
 }
 
 FT_Library library() {
@@ -83,10 +106,12 @@ bool FontFace::load() {
   planeGlyphs_ = std::make_unique<std::atomic<uint32_t>[]>(0x10000);
   for (size_t i = 0; i < 0x10000; ++i) planeGlyphs_[i].store(kUnknown, std::memory_order_relaxed);
   advances_.assign(static_cast<size_t>(std::max<FT_Long>(f->num_glyphs, 0)), 0);
-  for (size_t g = 0; g < advances_.size(); ++g) {
-    FT_Fixed advance = 0;
-    if (FT_Get_Advance(f, static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE, &advance) == 0)
-      advances_[g] = static_cast<int>(advance);
+  if (!readHorizontalMetrics(f, advances_)) {
+    for (size_t g = 0; g < advances_.size(); ++g) {
+      FT_Fixed advance = 0;
+      if (FT_Get_Advance(f, static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE, &advance) == 0)
+        advances_[g] = static_cast<int>(advance);
+    }
   }
   ascender_ = f->ascender;
   descender_ = f->descender;

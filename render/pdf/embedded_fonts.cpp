@@ -3,13 +3,20 @@
 #include <hb-subset.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <string>
+#include <thread>
 
 #include "render/pdf/glyph_copies.h"
 
 namespace tabulon::render::pdf {
 namespace {
+
+// Threads that subset the faces at the end, and the level font programs
+// are compressed at (that of every other stream).
+constexpr size_t kProgramThreads = 4;
+constexpr int kStreamLevel = 6;
 
 // Tables a PDF font program does not need: layout, vertical and colour.
 constexpr const char* kDroppedTables[] = {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "vhea", "vmtx",
@@ -157,11 +164,55 @@ int EmbeddedFonts::objectNumber(int index, ObjectWriter& writer) {
 
 void EmbeddedFonts::write(ObjectWriter& writer) {
   std::lock_guard lock(mutex_);
+  std::vector<const Face*> used;
   for (const Face& face : faces_)
-    if (face.object != 0) writeFace(face, writer);
+    if (face.object != 0) used.push_back(&face);
+  // Subsetting and compressing a program takes a millisecond or more per
+  // face, at the very end of the job: the faces share a few threads. The
+  // objects are written in the same order as ever.
+  std::vector<Program> programs(used.size());
+  std::atomic<size_t> next{0};
+  const auto prepareFaces = [&] {
+    for (size_t i = next++; i < used.size(); i = next++) programs[i] = prepareProgram(*used[i]);
+  };
+  {
+    std::vector<std::jthread> helpers;
+    for (size_t t = 1; t < std::min(used.size(), kProgramThreads); ++t) helpers.emplace_back(prepareFaces);
+    prepareFaces();
+  }
+  for (size_t i = 0; i < used.size(); ++i) writeFace(*used[i], programs[i], writer);
 }
 
-void EmbeddedFonts::writeFace(const Face& entry, ObjectWriter& writer) {
+EmbeddedFonts::Program EmbeddedFonts::prepareProgram(const Face& entry) {
+  const fonts::FontFace& face = *entry.face;
+  Program prepared;
+  std::string program = subsetProgram(face, entry.glyphs);
+  // Codes with an advance of their own draw copies of their glyphs that
+  // have it (appended to the program), else the glyphs themselves.
+  if (!entry.glyphCodes) {
+    std::vector<GlyphCopy> copies;
+    for (const Drawn& d : entry.codes)
+      if (d.width != kNaturalWidth)
+        copies.push_back(
+            {d.glyph, static_cast<int>(std::min(
+                          0xFFFFL, std::lround(d.width * static_cast<double>(face.unitsPerEm()) / kWidthsPerEm)))});
+    const uint32_t first = glyphCount(program);
+    std::optional<std::string> copied;
+    if (!copies.empty() && first != 0) copied = withGlyphCopies(program, copies);
+    if (copied) program = std::move(*copied);
+    uint32_t copy = first;
+    for (const Drawn& d : entry.codes)
+      prepared.codeGlyphs.push_back(d.width != kNaturalWidth && copied ? copy++ : d.glyph);
+  }
+  if (!program.empty()) {
+    prepared.length = program.size();
+    prepared.deflated = deflate(program, kStreamLevel);
+    prepared.ok = !prepared.deflated.empty();
+  }
+  return prepared;
+}
+
+void EmbeddedFonts::writeFace(const Face& entry, const Program& prepared, ObjectWriter& writer) {
   const fonts::FontFace& face = *entry.face;
   const int index = static_cast<int>(&entry - faces_.data());
   const std::string name = "/" + subsetTag(entry.glyphs, index) + "+" + face.postscriptName();
@@ -170,28 +221,13 @@ void EmbeddedFonts::writeFace(const Face& entry, ObjectWriter& writer) {
   const int descriptor = writer.reserve();
   const int toUnicode = writer.reserve();
 
-  std::string program = subsetProgram(face, entry.glyphs);
-  // Codes with an advance of their own draw copies of their glyphs that
-  // have it (appended to the program), else the glyphs themselves.
-  std::vector<uint32_t> codeGlyphs;
-  if (!entry.glyphCodes) {
-    std::vector<GlyphCopy> copies;
-    for (const Drawn& d : entry.codes)
-      if (d.width != kNaturalWidth)
-        copies.push_back({d.glyph, static_cast<int>(std::min(
-                                           0xFFFFL, std::lround(d.width * static_cast<double>(face.unitsPerEm()) / kWidthsPerEm)))});
-    const uint32_t first = glyphCount(program);
-    std::optional<std::string> copied;
-    if (!copies.empty() && first != 0) copied = withGlyphCopies(program, copies);
-    if (copied) program = std::move(*copied);
-    uint32_t copy = first;
-    for (const Drawn& d : entry.codes) codeGlyphs.push_back(d.width != kNaturalWidth && copied ? copy++ : d.glyph);
-  }
+  const std::vector<uint32_t>& codeGlyphs = prepared.codeGlyphs;
   int file = 0;
-  if (!program.empty()) {
+  if (prepared.length > 0) {
     file = writer.reserve();
-    writer.stream(file, face.cffOutlines() ? "/Subtype /OpenType" : "/Length1 " + std::to_string(program.size()),
-                  program);
+    writer.stream(file, face.cffOutlines() ? "/Subtype /OpenType" : "/Length1 " + std::to_string(prepared.length),
+                  prepared.deflated, true);
+    if (!prepared.ok) writer.fail();
   }
   const auto box = face.boundingBox();
   std::string d = "<< /Type /FontDescriptor /FontName " + name + " /Flags 4 /FontBBox [" +

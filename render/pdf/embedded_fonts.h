@@ -9,6 +9,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -58,7 +59,15 @@ class EmbeddedFonts {
     std::map<Drawn, uint32_t> index;  // what is drawn -> its code
     int object = 0;
   };
-  void writeFace(const Face& face, ObjectWriter& writer);
+  // A face's program, subset and compressed (on any thread).
+  struct Program {
+    std::string deflated;
+    size_t length = 0;  // before compression; 0: no program
+    bool ok = true;     // compression worked
+    std::vector<uint32_t> codeGlyphs;  // by code: the glyph it draws
+  };
+  static Program prepareProgram(const Face& face);
+  void writeFace(const Face& face, const Program& program, ObjectWriter& writer);
 
   std::mutex mutex_;
   std::vector<Face> faces_;

@@ -47,6 +47,8 @@ class ObjectWriter {
   // and the information dictionary. False when any write failed.
   bool finish(int catalogue, int info);
   bool ok() const { return ok_; }
+  // Marks the file failed, for data that could not be made ready.
+  void fail() { ok_ = false; }
 
  private:
   void put(std::string_view bytes);
