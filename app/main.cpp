@@ -5,6 +5,7 @@
 // (the windows, the progress box, PNG pages) is done by the window program
 // beside it, which this process becomes: same process, arguments and
 // environment.
+#include <malloc.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -37,12 +38,11 @@ std::string environment(const char* name) {
 }
 
 [[noreturn]] void becomeWindowProgram(char** argv) {
-  const std::string program = tabulon::app::windowProgramPath();
+  const std::string program = tabulon::app::windowProgramPath(argv[0]);
   if (!program.empty()) ::execv(program.c_str(), argv);
   const int error = errno;
   std::cerr << "tabulon: the window program " << (program.empty() ? std::string("tabulon-window") : program)
-            << " cannot be started (" << std::strerror(error)
-            << "); windows, the printing box and PNG pages need it\n";
+            << " cannot be started (" << std::strerror(error) << "); windows, the printing box and PNG pages need it\n";
   std::exit(tabulon::app::kExitNotAvailable);
 }
 
@@ -58,13 +58,19 @@ int main(int argc, char** argv) {
   // waits for it. Only printing draws (should the window program take
   // over, the set-up ends with this process image).
   if (printing && !peek.help && !peek.version && !peek.dumpPages && peek.problems.empty()) {
+    // A print allocates and frees a few large buffers (font files, their
+    // subsets, compressed streams); kept in the heap rather than mapped and
+    // unmapped each time they cost some hundreds of page faults fewer.
+    ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
+    ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
+    ::mallopt(M_TOP_PAD, 16 << 20);
     tabulon::render::fonts::startFontconfigSetUp();
     tabulon::render::fonts::finishFontconfigAtExit();
   }
   const bool pngOutput =
       printing && peek.outputFlag && !peek.outputFile.empty() &&
-      tabulon::print::outputKindFor(true, tabulon::document::normalizePath(
-                                              peek.outputFile, tabulon::document::currentDirectory())) ==
+      tabulon::print::outputKindFor(
+          true, tabulon::document::normalizePath(peek.outputFile, tabulon::document::currentDirectory())) ==
           tabulon::print::OutputKind::Png;
   tabulon::app::DisplaySituation display;
   display.qtPlatform = environment("QT_QPA_PLATFORM");
@@ -81,8 +87,8 @@ int main(int argc, char** argv) {
   // toolkit takes the user's locale, and a program that a form starts
   // sees the windowless platform.
   std::setlocale(LC_ALL, "");
-  const bool windowless = peek.help || peek.version || peek.dumpPages ||
-                          (printing && (!peek.showPrintProgress || !displayAnswers()));
+  const bool windowless =
+      peek.help || peek.version || peek.dumpPages || (printing && (!peek.showPrintProgress || !displayAnswers()));
   if (windowless || (display.qtPlatform.empty() && !display.displaySet)) ::setenv("QT_QPA_PLATFORM", "offscreen", 1);
   tabulon::app::installMessageCatalogue();
   if (peek.help || peek.version) {
@@ -94,8 +100,8 @@ int main(int argc, char** argv) {
 
   tabulon::document::Profile& profile = tabulon::document::applicationProfile();
   if (!tabulon::document::applicationProfileError().empty()) {
-    std::cerr << "tabulon: " << tabulon::app::translate("tabulon", "the settings are kept in memory for this run:") << " "
-              << tabulon::document::applicationProfileError() << "\n";
+    std::cerr << "tabulon: " << tabulon::app::translate("tabulon", "the settings are kept in memory for this run:")
+              << " " << tabulon::document::applicationProfileError() << "\n";
   }
   tabulon::app::CTabulonApp app(profile, &tabulon::platform::systemPrinterCatalogue(), std::cout, std::cerr);
   app.errIsTerminal = ::isatty(STDERR_FILENO) == 1;

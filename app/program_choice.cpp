@@ -20,11 +20,10 @@ bool needsWindowProgram(const StartupOptions& options, bool pngOutput, const Dis
   return options.showPrintProgress && display.displayAnswers && display.displayAnswers();
 }
 
-std::string windowProgramPath() {
+std::string windowProgramPath(const char* argv0) {
   char self[PATH_MAX];
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
-  if (n <= 0) return {};
-  std::string path(self, static_cast<std::size_t>(n));
+  std::string path = n > 0 ? std::string(self, static_cast<std::size_t>(n)) : std::string(argv0 ? argv0 : "");
   const std::size_t slash = path.rfind('/');
   if (slash == std::string::npos) return {};
   path.resize(slash + 1);

@@ -11,8 +11,8 @@
 namespace tabulon::app {
 
 struct DisplaySituation {
-  std::string qtPlatform;       // $QT_QPA_PLATFORM
-  bool displaySet = false;      // $DISPLAY or $WAYLAND_DISPLAY is set
+  std::string qtPlatform;                // $QT_QPA_PLATFORM
+  bool displaySet = false;               // $DISPLAY or $WAYLAND_DISPLAY is set
   std::function<bool()> displayAnswers;  // asked only when it matters
 };
 
@@ -20,8 +20,9 @@ struct DisplaySituation {
 // says whether print mode would write PNG pages.
 bool needsWindowProgram(const StartupOptions& options, bool pngOutput, const DisplaySituation& display);
 
-// The window program beside the running one (its folder from
-// /proc/self/exe); empty when that cannot be read.
-std::string windowProgramPath();
+// The window program beside the running one: in the folder of
+// /proc/self/exe, or without /proc of `argv0` when that names a folder;
+// empty when neither tells.
+std::string windowProgramPath(const char* argv0);
 
 }  // namespace tabulon::app

@@ -24,7 +24,7 @@ bool SaveFile::open() {
   cancel();
   failed_ = false;
   error_.clear();
-  struct stat old{};
+  struct stat old {};
   const bool exists = ::stat(path_.c_str(), &old) == 0;
   if (exists && S_ISDIR(old.st_mode)) return fail(EISDIR);
   if (const int error = file_.open(path_, 0666, kTag); error != 0) return fail(error);

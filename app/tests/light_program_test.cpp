@@ -166,8 +166,8 @@ TEST_F(LightProgram, LoadsNoQtLibrary) {
 TEST_F(LightProgram, PngPagesComeFromTheWindowProgramWithTheCommandLine) {
   write("FORM.ini", "[Form]\r\n");
   write("DATA.TXT", "page one\r\n\fpage two\r\n\fpage three\r\n");
-  const ProgramRun r = run(bin_, {"-p2", "-h", "--dpi", "30", "-@FORM.ini", "-eOUT.png", "DATA.TXT"},
-                           "QT_QPA_PLATFORM=offscreen");
+  const ProgramRun r =
+      run(bin_, {"-p2", "-h", "--dpi", "30", "-@FORM.ini", "-eOUT.png", "DATA.TXT"}, "QT_QPA_PLATFORM=offscreen");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_FALSE(fs::exists(dir_ / "OUT-1.png"));
   EXPECT_FALSE(fs::exists(dir_ / "OUT-3.png"));
@@ -203,8 +203,8 @@ TEST_F(LightProgram, PrintModeMessagesInTheUsersLanguage) {
   const std::string unusableProfile = "TABULON_PROFILE=" + quote((dir_ / "FILE" / "profile.db").string());
   for (const auto& [locale, message] : {std::pair{"ja_JP.UTF-8", "今回の設定はメモリ上だけに保持されます:"},
                                         std::pair{"C.UTF-8", "the settings are kept in memory for this run:"}}) {
-    const ProgramRun r = run(bin_, {"-p", "-h", "-eOUT.pdf", "DATA.TXT"},
-                             "LC_ALL=" + std::string(locale) + " " + unusableProfile);
+    const ProgramRun r =
+        run(bin_, {"-p", "-h", "-eOUT.pdf", "DATA.TXT"}, "LC_ALL=" + std::string(locale) + " " + unusableProfile);
     EXPECT_EQ(r.status, 0) << locale << r.err;
     EXPECT_NE(r.err.find(message), std::string::npos) << locale << "\n" << r.err;
   }

@@ -56,7 +56,7 @@ TEST(SaveFile, ReplacesOnlyOnCommitAndLeavesNothingBeside) {
     }
     EXPECT_EQ(testing::readFile(path), c.expected) << c.name;
     EXPECT_EQ(namesIn(dir.path()), std::vector<std::string>{"OUT.pdf"}) << c.name;
-    struct stat st{};
+    struct stat st {};
     ASSERT_EQ(::stat(path.c_str(), &st), 0);
     EXPECT_EQ(st.st_mode & 07777, 0640u) << c.name;  // the old file's permission bits
   }

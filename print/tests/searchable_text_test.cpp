@@ -134,9 +134,11 @@ TEST_F(SearchableText, EveryLineReadsBackFromTheJobsPdf) {
 
 // Small print data, one file a case: each run of characters it draws
 // reads back whole, blanks and all, from every reader. Runs on a
-// horizontal baseline are also read by position alone (mutool, which
-// ignores the marked text): there too the cells must not come apart
-// into words, whatever the pitch, size or spacing put between them.
+// horizontal baseline are also read by position alone, by readers that
+// ignore the marked text: mutool (advances from the font program) and
+// pdfminer's pdf2txt (advances from the font's widths). There too the
+// cells must not come apart into words, whatever the pitch, size or
+// spacing put between them.
 struct Case {
   const char* name;
   std::string data;               // CP932 lines
@@ -199,8 +201,8 @@ const std::vector<Case>& cases() {
 bool onPath(const char* program) { return runProgram({program, "-v"}, {}).exitCode >= 0; }
 
 TEST_F(SearchableText, EveryRunOfEachCaseReadsBackFromEveryReader) {
-  const bool mutool = onPath("mutool");
-  if (!mutool) std::cerr << "mutool is not installed: runs are not read by position\n";
+  const bool mutool = onPath("mutool"), pdfminer = onPath("pdf2txt");
+  if (!mutool || !pdfminer) std::cerr << "mutool or pdf2txt is not installed: runs are read by position less\n";
   for (const Case& c : cases()) {
     SCOPED_TRACE(c.name);
     writeFile(data_, c.data + "\r\n");
@@ -212,6 +214,7 @@ TEST_F(SearchableText, EveryRunOfEachCaseReadsBackFromEveryReader) {
         {"pdftotext -layout", capture({"pdftotext", "-layout", "-enc", "UTF-8", pdf, "-"})},
     };
     if (mutool && c.byPosition) readings.emplace_back("mutool", capture({"mutool", "draw", "-q", "-F", "txt", "-o", "-", pdf}));
+    if (pdfminer && c.byPosition) readings.emplace_back("pdf2txt", capture({"pdf2txt", pdf}));
     for (const auto& [reader, text] : readings)
       for (const std::string& want : c.runs) EXPECT_NE(text.find(want), std::string::npos) << reader << ": " << want << "\n" << text;
   }

@@ -9,6 +9,7 @@
 #include <csetjmp>
 #include <cstring>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "render/image_decoder.h"
@@ -142,18 +143,21 @@ Bitmap oriented(const Bitmap& in, int orientation) {
   out.width = swap ? h : w;
   out.height = swap ? w : h;
   out.pixels.resize(in.pixels.size());
+  // Where the pixel (x, y) of the turned image comes from.
+  const auto source = [&](int x, int y) -> std::pair<int, int> {
+    switch (orientation) {
+      case 2: return {w - 1 - x, y};
+      case 3: return {w - 1 - x, h - 1 - y};
+      case 4: return {x, h - 1 - y};
+      case 5: return {y, x};
+      case 6: return {y, h - 1 - x};
+      case 7: return {w - 1 - y, h - 1 - x};
+      default: return {w - 1 - y, x};  // 8
+    }
+  };
   for (int y = 0; y < out.height; ++y) {
     for (int x = 0; x < out.width; ++x) {
-      int sx = x, sy = y;
-      switch (orientation) {
-        case 2: sx = w - 1 - x; break;
-        case 3: sx = w - 1 - x; sy = h - 1 - y; break;
-        case 4: sy = h - 1 - y; break;
-        case 5: sx = y; sy = x; break;
-        case 6: sx = y; sy = h - 1 - x; break;
-        case 7: sx = w - 1 - y; sy = h - 1 - x; break;
-        default: sx = w - 1 - y; sy = x; break;  // 8
-      }
+      const auto [sx, sy] = source(x, y);
       out.pixels[static_cast<std::size_t>(y) * out.width + x] = in.at(sx, sy);
     }
   }
@@ -224,13 +228,10 @@ std::optional<Bitmap> decodeImageFile(const std::string& path, std::uint64_t max
   const std::size_t n = std::fread(head, 1, sizeof head, file.get());
   if (std::fseek(file.get(), 0, SEEK_SET) != 0) return std::nullopt;
   switch (imageKindOf(std::string_view(head, n))) {
-    case ImageKind::Png:
-      return decodePng(file.get(), maxBytes);
-    case ImageKind::Jpeg:
-      return decodeJpeg(file.get(), maxBytes);
+    case ImageKind::Png: return decodePng(file.get(), maxBytes);
+    case ImageKind::Jpeg: return decodeJpeg(file.get(), maxBytes);
     case ImageKind::Bmp:
-    case ImageKind::Unknown:
-      break;
+    case ImageKind::Unknown: break;
   }
   return std::nullopt;
 }

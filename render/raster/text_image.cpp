@@ -145,9 +145,7 @@ class TextImage final : public ImageSurface {
   }
 
  private:
-  static std::u32string decode(std::string_view cp932) {
-    return fonts::utf8ToUtf32(text::cp932ToUtf8Lossy(cp932));
-  }
+  static std::u32string decode(std::string_view cp932) { return fonts::utf8ToUtf32(text::cp932ToUtf8Lossy(cp932)); }
 
   const fonts::ScaledFace* face() {
     if (!face_) face_ = fonts::scaledFace(spec_, ppu_);
@@ -185,7 +183,8 @@ class TextImage final : public ImageSurface {
     for (char32_t c : chars) {
       const std::uint32_t glyph = f.face->glyph(c);
       const double fx = std::floor(x), fy = std::floor(penY);
-      FT_Vector delta{static_cast<FT_Pos>(std::lround((x - fx) * 64)), static_cast<FT_Pos>(-std::lround((penY - fy) * 64))};
+      FT_Vector delta{static_cast<FT_Pos>(std::lround((x - fx) * 64)),
+                      static_cast<FT_Pos>(-std::lround((penY - fy) * 64))};
       FT_Set_Transform(face, &matrix, &delta);
       if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) == 0) {
         const FT_GlyphSlot slot = face->glyph;

@@ -72,11 +72,10 @@ TEST(ImageFiles, JpegTurnedAsItsExifOrientationSays) {
   for (const bool bigEndian : {false, true}) {
     for (char orientation = 1; orientation <= 8; ++orientation) {
       // APP1: "Exif", a TIFF header and one IFD entry, orientation (0x0112), a SHORT.
-      const std::string tiff =
-          bigEndian ? std::string("MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 19) + orientation +
-                          std::string("\0\0\0\0\0\0", 6)
-                    : std::string("II\x2a\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18) + orientation +
-                          std::string("\0\0\0\0\0\0\0", 7);
+      const std::string tiff = bigEndian ? std::string("MM\0\x2a\0\0\0\x08\0\x01\x01\x12\0\x03\0\0\0\x01\0", 19) +
+                                               orientation + std::string("\0\0\0\0\0\0", 6)
+                                         : std::string("II\x2a\0\x08\0\0\0\x01\0\x12\x01\x03\0\x01\0\0\0", 18) +
+                                               orientation + std::string("\0\0\0\0\0\0\0", 7);
       const std::string body = std::string("Exif\0\0", 6) + tiff;
       const auto length = static_cast<char>(body.size() + 2);
       const std::string turned = jpeg.substr(0, 2) + "\xFF\xE1" + '\0' + length + body + jpeg.substr(2);

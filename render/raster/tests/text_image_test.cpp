@@ -71,9 +71,9 @@ TEST(TextImage, TextLinePlacedAsThePainterPlacesIt) {
     long painterInk = 0, ourInk = 0;
     const Box expected = touched(drawLine(painter, c.width, c.height, c.bottom, c.text), painterInk);
     const Box got = touched(drawLine(*ours, c.width, c.height, c.bottom, c.text), ourInk);
-    EXPECT_EQ(got, expected) << c.text << ": " << got.left << "," << got.top << " " << got.right << ","
-                             << got.bottom << " against " << expected.left << "," << expected.top << " "
-                             << expected.right << "," << expected.bottom;
+    EXPECT_EQ(got, expected) << c.text << ": " << got.left << "," << got.top << " " << got.right << "," << got.bottom
+                             << " against " << expected.left << "," << expected.top << " " << expected.right << ","
+                             << expected.bottom;
     // The same glyphs: their ink within a tenth of the painter's.
     EXPECT_NEAR(static_cast<double>(ourInk), static_cast<double>(painterInk), painterInk * 0.1) << c.text;
   }
