@@ -21,8 +21,9 @@ constexpr int kBandRows = 256;
 // Other threads asked to take bands of one page at most.
 constexpr int kHelpers = 3;
 constexpr int kLevel = 1;
-// Run-length matching looks one byte back: the smallest window will do.
-constexpr int kWindowBits = 9;
+// The window of zlib's default: a small one would save little memory and
+// make zlib move its window all the time.
+constexpr int kWindowBits = 15;
 constexpr unsigned char kUpFilter = 2;
 
 struct FileCloser {
@@ -224,7 +225,7 @@ bool encode(std::FILE* file, const QImage& page, bool grey, int dpi, const PngHe
         blocks.swap(b.data[written]);
       }
       std::string data;
-      if (written == 0) data = "\x18\x19";  // deflate, 512-byte window, fastest level
+      if (written == 0) data = "\x78\x01";  // deflate, 32 KB window, fastest level
       data += blocks;
       if (written + 1 == b.data.size()) {
         uLong checksum = b.checksums[0];
