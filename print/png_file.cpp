@@ -44,6 +44,7 @@ class BandDeflater {
 
   bool start(std::string& out) {
     out_ = &out;
+    used_ = 0;
     out.clear();
     return ready_ && deflateReset(&stream_) == Z_OK;
   }
@@ -52,7 +53,8 @@ class BandDeflater {
   // so that bands join by plain concatenation.
   bool end(bool last) {
     const bool ok = feed(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH);
-    out_->shrink_to_fit();  // the page's bands wait for its end in this memory
+    out_->resize(used_);
+    out_->shrink_to_fit();  // a band done before the ones above it waits in this memory
     return ok;
   }
 
@@ -60,14 +62,14 @@ class BandDeflater {
   bool feed(const unsigned char* data, size_t size, int flush) {
     stream_.next_in = const_cast<Bytef*>(data);
     stream_.avail_in = static_cast<uInt>(size);
+    std::string& out = *out_;
     for (;;) {
-      std::string& out = *out_;
-      const size_t used = out.size();
-      out.resize(std::max<size_t>(used * 2, used + 65536));
-      stream_.next_out = reinterpret_cast<Bytef*>(out.data() + used);
-      stream_.avail_out = static_cast<uInt>(out.size() - used);
+      // The output grows by doubling; what is past used_ is free room.
+      if (out.size() - used_ < kMinRoom) out.resize(std::max(out.size() * 2, used_ + 4 * kMinRoom));
+      stream_.next_out = reinterpret_cast<Bytef*>(out.data() + used_);
+      stream_.avail_out = static_cast<uInt>(out.size() - used_);
       const int result = ::deflate(&stream_, flush);
-      out.resize(out.size() - stream_.avail_out);
+      used_ = out.size() - stream_.avail_out;
       if (result == Z_STREAM_END) return true;
       if (result != Z_OK && result != Z_BUF_ERROR) return false;
       // Done once the input is taken and, when flushing, the output fitted.
@@ -75,8 +77,10 @@ class BandDeflater {
     }
   }
 
+  static constexpr size_t kMinRoom = 16384;
   z_stream stream_{};
   std::string* out_ = nullptr;
+  size_t used_ = 0;
   bool ready_ = false;
 };
 
