@@ -9,8 +9,10 @@
 #include <condition_variable>
 #include <cstdio>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <mutex>
+#include <string_view>
 #include <vector>
 
 namespace tabulon::print {
@@ -54,7 +56,6 @@ class BandDeflater {
   bool end(bool last) {
     const bool ok = feed(nullptr, 0, last ? Z_FINISH : Z_SYNC_FLUSH);
     out_->resize(used_);
-    out_->shrink_to_fit();  // a band done before the ones above it waits in this memory
     return ok;
   }
 
@@ -177,15 +178,23 @@ void putUint32(std::string& out, uint32_t v) {
   for (int shift = 24; shift >= 0; shift -= 8) out += static_cast<char>((v >> shift) & 0xFF);
 }
 
-bool putChunk(std::FILE* file, const char* type, const std::string& data) {
-  std::string chunk;
-  putUint32(chunk, static_cast<uint32_t>(data.size()));
-  chunk.append(type, 4);
-  chunk += data;
-  const uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(chunk.data() + 4),
-                          static_cast<uInt>(chunk.size() - 4));
-  putUint32(chunk, static_cast<uint32_t>(crc));
-  return std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+// A chunk whose data is the pieces given, one after the other.
+bool putChunk(std::FILE* file, const char* type, std::initializer_list<std::string_view> pieces) {
+  size_t size = 0;
+  for (const std::string_view piece : pieces) size += piece.size();
+  std::string head;
+  putUint32(head, static_cast<uint32_t>(size));
+  head.append(type, 4);
+  uLong crc = crc32(crc32(0, nullptr, 0), reinterpret_cast<const Bytef*>(type), 4);
+  bool ok = std::fwrite(head.data(), 1, head.size(), file) == head.size();
+  for (const std::string_view piece : pieces) {
+    if (piece.empty()) continue;  // zlib starts the sum anew for no data
+    crc = crc32(crc, reinterpret_cast<const Bytef*>(piece.data()), static_cast<uInt>(piece.size()));
+    ok = ok && std::fwrite(piece.data(), 1, piece.size(), file) == piece.size();
+  }
+  std::string tail;
+  putUint32(tail, static_cast<uint32_t>(crc));
+  return ok && std::fwrite(tail.data(), 1, tail.size(), file) == tail.size();
 }
 
 bool putHeader(std::FILE* file, const QImage& page, bool grey, int dpi) {
@@ -202,7 +211,7 @@ bool putHeader(std::FILE* file, const QImage& page, bool grey, int dpi) {
   putUint32(resolution, dotsPerMetre);
   putUint32(resolution, dotsPerMetre);
   resolution += static_cast<char>(1);  // per metre
-  return putChunk(file, "IHDR", header) && putChunk(file, "pHYs", resolution);
+  return putChunk(file, "IHDR", {header}) && putChunk(file, "pHYs", {resolution});
 }
 
 bool encode(std::FILE* file, const QImage& page, bool grey, int dpi, const PngHelper& helper) {
@@ -228,16 +237,16 @@ bool encode(std::FILE* file, const QImage& page, bool grey, int dpi, const PngHe
         if (b.failed) return ok = false;
         blocks.swap(b.data[written]);
       }
-      std::string data;
-      if (written == 0) data = "\x78\x01";  // deflate, 32 KB window, fastest level
-      data += blocks;
+      // deflate, 32 KB window, fastest level
+      const std::string_view header = written == 0 ? std::string_view("\x78\x01", 2) : std::string_view();
+      std::string checksum;
       if (written + 1 == b.data.size()) {
-        uLong checksum = b.checksums[0];
+        uLong all = b.checksums[0];
         for (size_t i = 1; i < b.data.size(); ++i)
-          checksum = adler32_combine(checksum, b.checksums[i], static_cast<z_off_t>(b.lengths[i]));
-        putUint32(data, static_cast<uint32_t>(checksum));
+          all = adler32_combine(all, b.checksums[i], static_cast<z_off_t>(b.lengths[i]));
+        putUint32(checksum, static_cast<uint32_t>(all));
       }
-      ok = putChunk(file, "IDAT", data);
+      ok = putChunk(file, "IDAT", {header, blocks, checksum});
       ++written;
     }
     return ok;

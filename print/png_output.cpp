@@ -11,6 +11,7 @@
 
 #include <atomic>
 #include <cmath>
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <optional>
@@ -52,41 +53,76 @@ std::unique_ptr<QImage> newImage(int width, int height) {
   return image;
 }
 
-// Page images no drawing holds, for the next pages. Once no page is to
-// come, an image given back is freed there and then, on the drawing
-// thread, instead of all of them at the job's end.
+// The page images of a job: at most `limit` at once (their memory),
+// reused from page to page. Taking one waits while all are out, so a
+// job may have more drawing threads than page images; the threads
+// without an image help compress the pages of those that have one. Once
+// no page is to come, an image given back is freed there and then, on
+// the drawing thread, instead of all of them at the job's end.
 class ImagePool {
  public:
-  // An image of that size, its pixels undefined.
+  explicit ImagePool(int limit) : limit_(std::max(1, limit)) {}
+
+  // An image of that size, its pixels undefined; null when there is no
+  // memory for it.
   std::unique_ptr<QImage> take(int width, int height) {
-    {
-      std::lock_guard lock(mutex_);
-      if (!free_.empty()) {
-        std::unique_ptr<QImage> image = std::move(free_.back());
-        free_.pop_back();
-        return image;
-      }
+    std::unique_lock lock(mutex_);
+    returned_.wait(lock, [&] { return !free_.empty() || made_ < limit_; });
+    if (!free_.empty()) {
+      std::unique_ptr<QImage> image = std::move(free_.back());
+      free_.pop_back();
+      return image;
     }
-    return newImage(width, height);
+    ++made_;
+    lock.unlock();
+    std::unique_ptr<QImage> image = newImage(width, height);
+    if (!image) unmade();
+    return image;
   }
   void give(std::unique_ptr<QImage> image) {
     if (!image) return;
-    std::lock_guard lock(mutex_);
-    if (!closed_) free_.push_back(std::move(image));
+    {
+      std::lock_guard lock(mutex_);
+      if (!closed_) {
+        free_.push_back(std::move(image));
+        returned_.notify_one();
+        return;
+      }
+    }
+    image.reset();
+    unmade();
   }
   // Frees the images kept and, from now on, those given back.
   void close() {
     std::vector<std::unique_ptr<QImage>> kept;
     std::lock_guard lock(mutex_);
     closed_ = true;
+    made_ -= static_cast<int>(free_.size());
     kept.swap(free_);
+    returned_.notify_all();
   }
 
  private:
+  void unmade() {
+    std::lock_guard lock(mutex_);
+    --made_;
+    returned_.notify_one();
+  }
+
+  const int limit_;
   std::mutex mutex_;
+  std::condition_variable returned_;
   std::vector<std::unique_ptr<QImage>> free_;
+  int made_ = 0;  // images that exist
   bool closed_ = false;
 };
+
+// How many page images fit the budget at once.
+int imagesAtOnce(const platform::PageGeometry& g, int dpi) {
+  const double k = dpi / 100.0;
+  const double bytes = std::max(1, g.paperWidth) * k * std::max(1, g.paperHeight) * k * 4.0;
+  return static_cast<int>(std::clamp(kImageBudget / bytes, 1.0, 1024.0));
+}
 
 // How many pages may wait unnamed for the job's end: each holds a
 // descriptor, so half of what the process may open; later pages wait
@@ -147,8 +183,11 @@ class PngDrawing final : public PageDrawing {
     PngHelper helper;
     if (WorkerPool* pool = WorkerPool::current(); pool && pool->size() > 1)
       helper = [pool](std::function<void()> work) { pool->post([work = std::move(work)](int) { work(); }); };
-    if (file_.open(target_, 0666, kStagingTag, unnamed_) != 0 ||
-        !writePng(file_.fd(), *image_, grey, dpi_, helper)) {
+    const bool written =
+        file_.open(target_, 0666, kStagingTag, unnamed_) == 0 && writePng(file_.fd(), *image_, grey, dpi_, helper);
+    // Whatever happened, the image is free for the next page.
+    pool_.give(std::move(image_));
+    if (!written) {
       file_.discard();
       return Status::failure("cannot write " + target_);
     }
@@ -156,7 +195,6 @@ class PngDrawing final : public PageDrawing {
     // at the job's end (over an older file of the name, which makes the
     // file system write it out first) is quick.
     ::sync_file_range(file_.fd(), 0, 0, SYNC_FILE_RANGE_WRITE);
-    pool_.give(std::move(image_));
     return Status::success();
   }
 
@@ -224,13 +262,6 @@ class PngOutput final : public PageOutput {
     return Status::success();
   }
 
-  int maxPagesAtOnce() const override {
-    const auto& g = layout_.geometry;
-    const double k = dpi_ / 100.0;
-    const double bytes = std::max(1, g.paperWidth) * k * std::max(1, g.paperHeight) * k * 4.0;
-    return static_cast<int>(std::clamp(kImageBudget / bytes, 1.0, 1024.0));
-  }
-
   void noMorePages() override { images_.close(); }
 
   Status finish() override {
@@ -275,7 +306,7 @@ class PngOutput final : public PageOutput {
   std::string path_;
   PageLayout layout_;
   int dpi_;
-  ImagePool images_;
+  ImagePool images_{imagesAtOnce(layout_.geometry, dpi_)};
   std::unique_ptr<PageDrawing> current_;
   int pagesStarted_ = 0;
   int unnamedBudget_ = unnamedPageBudget();
