@@ -24,8 +24,12 @@ constexpr const char* kDroppedTables[] = {"GSUB", "GPOS", "GDEF", "BASE", "JSTF"
                                           "sbix", "CBDT", "CBLC", "EBDT", "EBLC", "EBSC", "hdmx", "LTSH",
                                           "VDMX", "PCLT", "gasp"};
 
-// The face reduced to `glyphs` (numbers kept); empty when HarfBuzz cannot.
-std::string subsetProgram(const fonts::FontFace& face, const std::map<uint32_t, char32_t>& glyphs) {
+// The face reduced to `glyphs`; empty when HarfBuzz cannot. With `numbered` the glyphs keep their
+// numbers; without, they are numbered anew in their order and `renumbered`
+// maps the old numbers to the new (a compact program: no empty entries for
+// the thousands of glyphs left out).
+std::string subsetProgram(const fonts::FontFace& face, const std::map<uint32_t, char32_t>& glyphs, bool numbered,
+                          std::map<uint32_t, uint32_t>& renumbered) {
   std::string program;
   hb_blob_t* blob = hb_blob_create_from_file_or_fail(face.file().path.c_str());
   if (!blob) return program;
@@ -43,15 +47,24 @@ std::string subsetProgram(const fonts::FontFace& face, const std::map<uint32_t, 
     for (const char* tag : kDroppedTables) hb_set_add(dropped, hb_tag_from_string(tag, 4));
     // .notdef keeps its outline: a character no face has (a control byte)
     // draws the face's missing-glyph box, as on the screen.
-    hb_subset_input_set_flags(input, HB_SUBSET_FLAGS_RETAIN_GIDS | HB_SUBSET_FLAGS_NO_HINTING |
-                                         HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
-    if (hb_face_t* subset = hb_subset_or_fail(source, input)) {
-      hb_blob_t* out = hb_face_reference_blob(subset);
-      unsigned length = 0;
-      const char* data = hb_blob_get_data(out, &length);
-      if (data) program.assign(data, length);
-      hb_blob_destroy(out);
-      hb_face_destroy(subset);
+    hb_subset_input_set_flags(input, (numbered ? HB_SUBSET_FLAGS_RETAIN_GIDS : HB_SUBSET_FLAGS_DEFAULT) |
+                                         HB_SUBSET_FLAGS_NO_HINTING | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
+    if (hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(source, input)) {
+      if (!numbered) {
+        const hb_map_t* numbers = hb_subset_plan_old_to_new_glyph_mapping(plan);
+        renumbered.clear();
+        renumbered.emplace(0, hb_map_get(numbers, 0));
+        for (const auto& entry : glyphs) renumbered.emplace(entry.first, hb_map_get(numbers, entry.first));
+      }
+      if (hb_face_t* subset = hb_subset_plan_execute_or_fail(plan)) {
+        hb_blob_t* out = hb_face_reference_blob(subset);
+        unsigned length = 0;
+        const char* data = hb_blob_get_data(out, &length);
+        if (data) program.assign(data, length);
+        hb_blob_destroy(out);
+        hb_face_destroy(subset);
+      }
+      hb_subset_plan_destroy(plan);
     }
     hb_subset_input_destroy(input);
   }
@@ -186,23 +199,31 @@ void EmbeddedFonts::write(ObjectWriter& writer) {
 EmbeddedFonts::Program EmbeddedFonts::prepareProgram(const Face& entry) {
   const fonts::FontFace& face = *entry.face;
   Program prepared;
-  std::string program = subsetProgram(face, entry.glyphs);
+  // Faces drawn by their glyph numbers keep them; the others go through
+  // the code-to-glyph map, so their program may be compact.
+  std::map<uint32_t, uint32_t> renumbered;
+  std::string program = subsetProgram(face, entry.glyphs, entry.glyphCodes, renumbered);
+  const auto glyphNumber = [&](uint32_t glyph) {
+    if (entry.glyphCodes) return glyph;
+    const auto it = renumbered.find(glyph);
+    return it != renumbered.end() && it->second != HB_MAP_VALUE_INVALID ? it->second : 0u;
+  };
   // Codes with an advance of their own draw copies of their glyphs that
   // have it (appended to the program), else the glyphs themselves.
   if (!entry.glyphCodes) {
     std::vector<GlyphCopy> copies;
     for (const Drawn& d : entry.codes)
       if (d.width != kNaturalWidth)
-        copies.push_back(
-            {d.glyph, static_cast<int>(std::min(
-                          0xFFFFL, std::lround(d.width * static_cast<double>(face.unitsPerEm()) / kWidthsPerEm)))});
+        copies.push_back({glyphNumber(d.glyph),
+                          static_cast<int>(std::min(
+                              0xFFFFL, std::lround(d.width * static_cast<double>(face.unitsPerEm()) / kWidthsPerEm)))});
     const uint32_t first = glyphCount(program);
     std::optional<std::string> copied;
     if (!copies.empty() && first != 0) copied = withGlyphCopies(program, copies);
     if (copied) program = std::move(*copied);
     uint32_t copy = first;
     for (const Drawn& d : entry.codes)
-      prepared.codeGlyphs.push_back(d.width != kNaturalWidth && copied ? copy++ : d.glyph);
+      prepared.codeGlyphs.push_back(d.width != kNaturalWidth && copied ? copy++ : glyphNumber(d.glyph));
   }
   if (!program.empty()) {
     prepared.length = program.size();
