@@ -26,6 +26,7 @@
 #include "document/profile.h"
 #include "platform/cups_printer_catalogue.h"
 #include "platform/display_probe.h"
+#include "platform/thread_placement.h"
 #include "print/document_print.h"
 #include "render/fonts/fontconfig_setup.h"
 #include "render/raster/image_files.h"
@@ -64,6 +65,9 @@ int main(int argc, char** argv) {
     ::mallopt(M_MMAP_THRESHOLD, 64 << 20);
     ::mallopt(M_TRIM_THRESHOLD, 128 << 20);
     ::mallopt(M_TOP_PAD, 16 << 20);
+    // The set-up thread and the job's threads would otherwise start on
+    // this core and hold the main thread off it for up to a time slice.
+    tabulon::platform::createThreadsOffCreatorsCore();
     tabulon::render::fonts::startFontconfigSetUp();
     tabulon::render::fonts::finishFontconfigAtExit();
   }

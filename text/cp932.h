@@ -5,8 +5,9 @@
 // byte strings, and every byte algorithm works on them directly. A lead
 // byte 0x81-0x9F or 0xE0-0xFC takes the next byte with it, so a trail byte
 // equal to '\\', '[', '.' or a letter is never taken for that character.
-// Conversion goes through tables filled once from iconv's "CP932"
-// converter, so it gives exactly iconv's result.
+// Decoding goes through a table made from iconv's "CP932" converter at
+// build time and encoding through that converter, so both give exactly
+// iconv's result.
 #pragma once
 
 #include <cstddef>

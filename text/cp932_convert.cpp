@@ -1,5 +1,5 @@
-// Conversion between CP932 and UTF-8: decoding through tables filled once
-// from iconv, encoding through one iconv converter per thread.
+// Conversion between CP932 and UTF-8: decoding through a table made from
+// iconv at build time, encoding through one iconv converter per thread.
 #include "text/cp932.h"
 
 #include <iconv.h>
@@ -84,48 +84,16 @@ std::string encode(std::string_view utf8, char replacement, bool* lossy) {
 
 namespace {
 
-// Decoding table built once from iconv's CP932 converter: the code point of
-// every single byte and of every lead/trail pair, 0 where iconv refuses the
-// bytes. Looking characters up here is several times faster than calling
-// iconv on each line and gives exactly its result.
-struct DecodeTable {
-  char32_t single[256] = {};
-  char32_t pair[256][256] = {};
-  bool ready = false;
+// Decoding table made at build time from iconv's CP932 converter
+// (tools/cp932-table): the code point of every single byte and of every
+// lead/trail pair, 0 where iconv refuses the bytes. Looking characters up
+// here gives exactly iconv's result without a converter at run time.
+constexpr int kCp932LeadCount = 60;    // 0x81-0x9F and 0xE0-0xFC
+constexpr int kCp932TrailCount = 189;  // 0x40-0xFC
+#include "text/cp932_decode_table.inc"
 
-  DecodeTable() {
-    Converter c("UTF-32LE", "CP932");
-    if (!c.valid()) return;
-    auto decodeOne = [&](std::string_view bytes) -> char32_t {
-      c.reset();
-      std::string out;
-      std::string_view in = bytes;
-      if (c.convert(&in, &out) != 0 || out.size() != 4) return 0;
-      return static_cast<char32_t>(static_cast<unsigned char>(out[0]) | static_cast<unsigned char>(out[1]) << 8 |
-                                   static_cast<unsigned char>(out[2]) << 16 |
-                                   static_cast<unsigned char>(out[3]) << 24);
-    };
-    for (int b = 0; b < 256; ++b) {
-      const char byte = static_cast<char>(b);
-      if (b == 0) continue;  // NUL decodes to itself; 0 marks "refused" below
-      if (!cp932IsLeadByte(static_cast<unsigned char>(b))) single[b] = decodeOne(std::string_view(&byte, 1));
-    }
-    for (int lead = 0x81; lead <= 0xFC; ++lead) {
-      if (!cp932IsLeadByte(static_cast<unsigned char>(lead))) continue;
-      for (int trail = 0x40; trail <= 0xFC; ++trail) {
-        if (!cp932IsTrailByte(static_cast<unsigned char>(trail))) continue;
-        const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-        pair[lead][trail] = decodeOne(std::string_view(bytes, 2));
-      }
-    }
-    ready = true;
-  }
-};
-
-const DecodeTable& decodeTable() {
-  static const DecodeTable table;
-  return table;
-}
+// Row of a lead byte in kCp932Pairs.
+constexpr int leadRow(unsigned char lead) { return lead <= 0x9F ? lead - 0x81 : lead - 0xE0 + (0x9F - 0x81 + 1); }
 
 void appendUtf8(std::string& out, char32_t cp) {
   if (cp < 0x80) {
@@ -147,15 +115,11 @@ void appendUtf8(std::string& out, char32_t cp) {
 
 }  // namespace
 
-char32_t cp932DecodeByte(unsigned char b) {
-  const DecodeTable& table = decodeTable();
-  if (!table.ready) return b < 0x80 ? b : 0;
-  return table.single[b];
-}
+char32_t cp932DecodeByte(unsigned char b) { return kCp932Single[b]; }
 
 char32_t cp932DecodePair(unsigned char lead, unsigned char trail) {
-  const DecodeTable& table = decodeTable();
-  return table.ready ? table.pair[lead][trail] : 0;
+  if (!cp932IsLeadByte(lead) || !cp932IsTrailByte(trail)) return 0;
+  return kCp932Pairs[leadRow(lead)][trail - 0x40];
 }
 
 namespace {

@@ -1,9 +1,11 @@
 #include "text/cp932.h"
 
 #include <gtest/gtest.h>
+#include <iconv.h>
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace tabulon::text {
 namespace {
@@ -24,6 +26,65 @@ TEST(Cp932, DecodesValidTextAndReplacesBadBytes) {
       {std::string("a\0b", 3), std::string("a\0b", 3)},
   };
   for (const Case& c : cases) EXPECT_EQ(cp932ToUtf8Lossy(c.in), c.out) << c.in;
+}
+
+// What iconv's CP932 converter makes of `bytes` as one character: its code
+// point, or 0 when it refuses them or gives anything else.
+char32_t iconvDecode(iconv_t cd, std::string bytes) {
+  iconv(cd, nullptr, nullptr, nullptr, nullptr);
+  unsigned char out[8] = {};
+  char* src = bytes.data();
+  std::size_t srcLeft = bytes.size();
+  char* dst = reinterpret_cast<char*>(out);
+  std::size_t dstLeft = sizeof out;
+  if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0) return 0;
+  if (iconv(cd, nullptr, nullptr, &dst, &dstLeft) == static_cast<std::size_t>(-1)) return 0;
+  if (sizeof out - dstLeft != 4) return 0;
+  return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<std::uint32_t>(out[3]) << 24);
+}
+
+// The table made at build time against iconv at run time, for every byte and
+// every pair of a lead and a trail byte; also through the string decoder.
+TEST(Cp932, DecodingTableIsIconvForEveryCode) {
+  iconv_t cd = iconv_open("UTF-32LE", "CP932");
+  ASSERT_NE(cd, reinterpret_cast<iconv_t>(-1));  // NOLINT(performance-no-int-to-ptr)
+  struct Range {
+    int first;
+    int last;
+  };
+  const Range singles[] = {{0x01, 0x7F}, {0x80, 0x80}, {0xA0, 0xDF}, {0xFD, 0xFF}};
+  const Range leads[] = {{0x81, 0x9F}, {0xE0, 0xFC}};
+  const Range trails[] = {{0x40, 0x7E}, {0x80, 0xFC}};
+  int mismatches = 0;
+  int decoded = 0;
+  for (const Range& r : singles) {
+    for (int b = r.first; b <= r.last; ++b) {
+      const std::string bytes(1, static_cast<char>(b));
+      const char32_t expected = iconvDecode(cd, bytes);
+      if (cp932DecodeByte(static_cast<unsigned char>(b)) != expected && ++mismatches < 10)
+        ADD_FAILURE() << "byte " << std::hex << b;
+    }
+  }
+  for (const Range& lr : leads) {
+    for (int lead = lr.first; lead <= lr.last; ++lead) {
+      EXPECT_EQ(cp932DecodeByte(static_cast<unsigned char>(lead)), 0u) << std::hex << lead;
+      for (const Range& tr : trails) {
+        for (int trail = tr.first; trail <= tr.last; ++trail) {
+          const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
+          const char32_t expected = iconvDecode(cd, bytes);
+          decoded += expected != 0;
+          const char32_t got = cp932DecodePair(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
+          const std::optional<std::string> text = cp932ToUtf8(bytes);
+          if ((got != expected || text.has_value() != (expected != 0)) && ++mismatches < 10)
+            ADD_FAILURE() << "pair " << std::hex << lead << " " << trail;
+        }
+      }
+    }
+  }
+  iconv_close(cd);
+  EXPECT_EQ(mismatches, 0);
+  EXPECT_GT(decoded, 7000);  // the table is not empty where iconv decodes
+  EXPECT_EQ(cp932DecodeByte(0), 0u);
 }
 
 TEST(Cp932, ExactDecodingRefusesWhatDoesNotDecode) {
