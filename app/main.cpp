@@ -69,7 +69,7 @@ int main(int argc, char** argv) {
     // The set-up thread and the job's threads would otherwise start on
     // this core and hold the main thread off it for up to a time slice.
     tabulon::platform::createThreadsOffCreatorsCore();
-    tabulon::render::fonts::startFontconfigSetUp();
+    tabulon::render::fonts::startFontconfigSetUp(tabulon::render::fonts::FontconfigUsers::OnlyThroughThis);
     tabulon::render::fonts::finishFontconfigAtExit();
   }
   const bool pngOutput =

@@ -25,14 +25,41 @@ SetUp& setUp() {
   return instance;
 }
 
+// What FcInit does, less the parse of fontconfig's folder of rule
+// templates (several dozen files it only reads for their descriptions, a
+// third of its set-up time): the configuration fontconfig itself would
+// load (FONTCONFIG_FILE or the system's file with everything it includes,
+// the user's files too), its fonts, made current. Anything out of the
+// ordinary (no configuration file, no cache folder named) is left to
+// FcInit, which knows its fallbacks and warnings. Made current without
+// regard to another configuration, so only for programs in which nothing
+// else asks fontconfig before the set-up ends.
+void loadConfiguration() {
+  FcConfig* config = FcConfigCreate();
+  bool loaded = config && FcConfigParseAndLoad(config, nullptr, FcTrue);
+  if (loaded) {
+    FcStrList* cacheDirs = FcConfigGetCacheDirs(config);
+    loaded = cacheDirs && FcStrListNext(cacheDirs) != nullptr;
+    if (cacheDirs) FcStrListDone(cacheDirs);
+  }
+  loaded = loaded && FcConfigBuildFonts(config) && FcConfigSetCurrent(config);
+  // The current configuration holds its own reference.
+  if (config) FcConfigDestroy(config);
+  if (!loaded) FcInit();
+}
+
 }  // namespace
 
-void startFontconfigSetUp() {
+void startFontconfigSetUp(FontconfigUsers users) {
   SetUp& s = setUp();
   std::lock_guard lock(s.mutex);
   if (s.started || s.done) return;
   s.started = true;
-  s.thread = std::thread([] { FcInit(); });
+  if (users == FontconfigUsers::OnlyThroughThis) {
+    s.thread = std::thread(loadConfiguration);
+  } else {
+    s.thread = std::thread([] { FcInit(); });
+  }
 }
 
 void awaitFontconfig() {

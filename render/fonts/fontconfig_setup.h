@@ -7,8 +7,14 @@
 
 namespace tabulon::render::fonts {
 
-// Starts reading the configuration on a thread of its own (once).
-void startFontconfigSetUp();
+// Who may call fontconfig in the program: only through the functions of
+// this folder, which wait for the set-up, or also a toolkit on its own.
+enum class FontconfigUsers { OnlyThroughThis, AlsoOthers };
+
+// Starts reading the configuration on a thread of its own (once). When
+// only this folder uses fontconfig, the set-up loads the configuration
+// itself and skips what only fontconfig's listing tools need.
+void startFontconfigSetUp(FontconfigUsers users = FontconfigUsers::AlsoOthers);
 // Returns once the configuration is loaded: waits for the set-up thread,
 // or loads it on this thread when none was started.
 void awaitFontconfig();
