@@ -204,9 +204,9 @@ struct PdfSurface::Impl {
   }
 
   // What this page draws, numbered in the order first drawn. The content
-  // leaves out every code and font number until numberGlyphs() has the
-  // document's fonts give them, in that same order: pages numbered in page
-  // order make the same file whichever thread drew them first.
+  // holds the page's own codes and font numbers until numberGlyphs() has
+  // the document's fonts give theirs, in that same order: pages numbered in
+  // page order make the same file whichever thread drew them first.
   struct UseHash {
     size_t operator()(const EmbeddedFonts::Use& u) const {
       return hashBytes(&u.width, sizeof u.width,
@@ -216,7 +216,7 @@ struct PdfSurface::Impl {
   std::vector<EmbeddedFonts::Use> uses;  // by the page's own code
   std::unordered_map<EmbeddedFonts::Use, uint32_t, UseHash> useIndex;
   std::vector<const fonts::FontFace*> faces;  // by the page's own font number
-  // Where a code's four hex digits or a font's number go in the content.
+  // Where a code's four hex digits or a font's number stand in the content.
   struct Mark {
     size_t at = 0;
     uint32_t local = 0;
@@ -328,7 +328,7 @@ struct PdfSurface::Impl {
       inArray = false;
       o += "/F";
       marks().push_back({o.size(), static_cast<uint32_t>(index), true});
-      o += " 1 Tf\n";
+      o += std::to_string(index) + " 1 Tf\n";
       fontIndex = index;
     }
     const bool sameMatrix = std::equal(m, m + 4, matrix);
@@ -348,10 +348,9 @@ struct PdfSurface::Impl {
       inArray = true;
       direction = {cs, sn};
     }
-    o += '<';
     std::vector<Mark>& codeMarks = marks();
-    codeMarks.push_back({o.size(), code, false});
-    o += '>';
+    codeMarks.push_back({o.size() + 1, code, false});
+    o += "<0000>";
     // The font's own advance, as the PDF viewer will apply it.
     const double natural = g.face->advanceUnits(g.glyph) / static_cast<double>(g.face->unitsPerEm()) * ex;
     next = {g.origin.x + direction.x * natural, g.origin.y + direction.y * natural};
@@ -452,23 +451,41 @@ void PdfSurface::numberGlyphs() {
     fontNumbers[font] = codes[i].font;
     d.fontsUsed.push_back(codes[i].font);
   }
-  // The content with the codes and font numbers put in.
-  std::string content;
-  content.reserve(d.page.size() + 4 * d.pageMarks.size());
+  // The document's codes and font numbers in place of the page's: over
+  // them where the font numbers are as long (most pages), else in a copy.
+  std::vector<std::string> fontNames(d.faces.size());
+  bool sameLengths = true;
+  for (size_t font = 0; font < d.faces.size(); ++font) {
+    fontNames[font] = std::to_string(fontNumbers[font]);
+    sameLengths = sameLengths && fontNames[font].size() == std::to_string(font).size();
+  }
+  const auto placeholder = [](const Impl::Mark& m) {
+    return m.font ? std::to_string(m.local).size() : size_t{4};
+  };
+  std::string copy;
+  if (!sameLengths) copy.reserve(d.page.size() + d.pageMarks.size());
   size_t from = 0;
   for (const Impl::Mark& m : d.pageMarks) {
-    content.append(d.page, from, m.at - from);
-    from = m.at;
+    char digits[4];
+    std::string_view replacement;
     if (m.font) {
-      content += std::to_string(fontNumbers[m.local]);
+      replacement = fontNames[m.local];
     } else {
-      char digits[4];
       Impl::writeCode(digits, codes[m.local].code);
-      content.append(digits, sizeof digits);
+      replacement = {digits, sizeof digits};
     }
+    if (sameLengths) {
+      std::copy(replacement.begin(), replacement.end(), d.page.begin() + static_cast<std::ptrdiff_t>(m.at));
+      continue;
+    }
+    copy.append(d.page, from, m.at - from);
+    copy += replacement;
+    from = m.at + placeholder(m);
   }
-  content.append(d.page, from);
-  d.page = std::move(content);
+  if (!sameLengths) {
+    copy.append(d.page, from);
+    d.page = std::move(copy);
+  }
   d.pageMarks.clear();
 }
 
