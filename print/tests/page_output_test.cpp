@@ -65,6 +65,51 @@ TEST(PdfOutput, AndBitmapDrawsOnlyItsDarkPixels) {
   EXPECT_EQ(testing::darkPixels(page, QRect(112, 70, 90, 20)), 0);                 // below: nothing
 }
 
+// Pages in many faces: the second page starts with faces the first did
+// not use, so its fonts' numbers in the file are longer than the page's own.
+class ManyFacesDocument : public FakeDocument {
+ public:
+  ManyFacesDocument() : FakeDocument(3) {}
+  static constexpr const char* kFamilies[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"};
+  void drawPage(render::Surface& surface, int page) override {
+    for (int k = 0; k < 12; ++k) {
+      // Page 1 the first eight faces; the others start with the last four.
+      const int face = page == 1 ? k % 8 : (k + 8) % 12;
+      render::FontSpec font;
+      font.face = kFamilies[face / 4];
+      font.height = 15;
+      font.weight = face % 2 ? 700 : 400;
+      font.italic = face % 4 >= 2;
+      surface.selectFont(font);
+      surface.textOut(100, -100 - 20 * k, "w" + std::to_string(face) + "p" + std::to_string(page));
+    }
+  }
+};
+
+TEST(PdfOutput, PagesInManyFacesReadBackOnAnyNumberOfWorkers) {
+  TempDir dir;
+  ManyFacesDocument doc;
+  std::vector<std::string> files;
+  for (const int jobs : {1, 3}) {
+    files.push_back(dir.file("faces" + std::to_string(jobs) + ".pdf"));
+    PrintRequest request;
+    request.jobs = jobs;
+    ASSERT_TRUE(runPrintJob(doc, request, [&](Status&) { return makePdfOutput(files.back(), a4()); }, [](auto...) {})
+                    .status.ok);
+  }
+  EXPECT_TRUE(testing::readFile(files[0]) == testing::readFile(files[1]));
+  const std::string fonts = testing::capture({"pdffonts", files[0]});
+  ASSERT_GE(std::count(fonts.begin(), fonts.end(), '\n'), 2 + 12) << fonts;
+  for (int page = 1; page <= 3; ++page) {
+    const std::string text = testing::pdfText(files[0], page, page);
+    for (int k = 0; k < 12; ++k) {
+      const int face = page == 1 ? k % 8 : (k + 8) % 12;
+      const std::string word = "w" + std::to_string(face) + "p" + std::to_string(page);
+      EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+    }
+  }
+}
+
 TEST(PdfOutput, UnwritableTargetFailsAndLeavesNothing) {
   FakeDocument doc(1);
   const PrintResult r = printTo(doc, [] { return makePdfOutput("/nonexistent-dir/x.pdf", a4()); });

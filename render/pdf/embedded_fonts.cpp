@@ -154,7 +154,10 @@ std::vector<EmbeddedFonts::Code> EmbeddedFonts::use(const std::vector<Use>& uses
 }
 
 EmbeddedFonts::Code EmbeddedFonts::useLocked(const Use& use) {
-  const auto [face, glyph, c, width] = use;
+  const fonts::FontFace* face = use.face;
+  const uint32_t glyph = use.glyph;
+  const char32_t c = use.c;
+  const int width = use.width;
   auto it = std::find_if(faces_.begin(), faces_.end(), [&](const Face& f) { return f.face == face; });
   if (it == faces_.end()) {
     Face added{face, {}};
