@@ -3,7 +3,10 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <filesystem>
+#include <stdexcept>
+#include <thread>
 
 #include "platform/printer_catalogue.h"
 #include "print/print_job.h"
@@ -65,11 +68,23 @@ TEST(PdfOutput, AndBitmapDrawsOnlyItsDarkPixels) {
   EXPECT_EQ(testing::darkPixels(page, QRect(112, 70, 90, 20)), 0);                 // below: nothing
 }
 
+// Draws a document's pages on a worker, for documents whose drawPage
+// keeps no state.
+class SameDrawer final : public PageDrawer {
+ public:
+  explicit SameDrawer(PrintableDocument& document) : document_(document) {}
+  void drawPage(render::Surface& surface, int page) override { document_.drawPage(surface, page); }
+
+ private:
+  PrintableDocument& document_;
+};
+
 // Pages in many faces: the second page starts with faces the first did
 // not use, so its fonts' numbers in the file are longer than the page's own.
 class ManyFacesDocument : public FakeDocument {
  public:
   ManyFacesDocument() : FakeDocument(3) {}
+  std::unique_ptr<PageDrawer> concurrentDrawer() override { return std::make_unique<SameDrawer>(*this); }
   static constexpr const char* kFamilies[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"};
   void drawPage(render::Surface& surface, int page) override {
     for (int k = 0; k < 12; ++k) {
@@ -108,6 +123,47 @@ TEST(PdfOutput, PagesInManyFacesReadBackOnAnyNumberOfWorkers) {
       EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
     }
   }
+}
+
+// A page whose drawing throws, late, while the job is being stopped: the
+// pages after it, waiting for their turn, must still get through.
+class ThrowingDocument : public FakeDocument {
+ public:
+  ThrowingDocument() : FakeDocument(6) {}
+  std::unique_ptr<PageDrawer> concurrentDrawer() override { return std::make_unique<SameDrawer>(*this); }
+  void drawPage(render::Surface& surface, int page) override {
+    if (page == 1) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      throw std::runtime_error("drawing failed");
+    }
+    render::FontSpec font;
+    font.face = "DejaVu Sans";
+    font.height = 15;
+    surface.selectFont(font);
+    surface.textOut(100, -100, "p" + std::to_string(page));
+  }
+};
+class StopAtThirdPage final : public JobMonitor {
+ public:
+  void begin(const JobTarget&) override {}
+  bool progress(int, int) override { return ++calls_ < 3; }
+  void end() override {}
+
+ private:
+  int calls_ = 0;
+};
+
+TEST(PdfOutput, PageThatThrowsDoesNotHoldUpTheOthers) {
+  TempDir dir;
+  ThrowingDocument doc;
+  StopAtThirdPage monitor;
+  PrintRequest request;
+  request.jobs = 3;
+  request.monitor = &monitor;
+  const PrintResult r =
+      runPrintJob(doc, request, [&](Status&) { return makePdfOutput(dir.file("x.pdf"), a4()); }, [](auto...) {});
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("x.pdf")));
 }
 
 TEST(PdfOutput, UnwritableTargetFailsAndLeavesNothing) {
