@@ -18,6 +18,7 @@
 
 #include "app/help_text.h"
 #include "app/message_catalogue.h"
+#include "app/process_end.h"
 #include "app/program_choice.h"
 #include "app/startup_options.h"
 #include "app/tabulon_app.h"
@@ -109,5 +110,6 @@ int main(int argc, char** argv) {
   }
   tabulon::app::CTabulonApp app(profile, &tabulon::platform::systemPrinterCatalogue(), std::cout, std::cerr);
   app.errIsTerminal = ::isatty(STDERR_FILENO) == 1;
-  return app.run(args);
+  const int status = app.run(args);
+  return printing ? tabulon::app::endProcessAfterPrint(status) : status;
 }

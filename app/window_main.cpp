@@ -21,6 +21,7 @@
 #include "app/window_mode.h"
 #include "document/profile.h"
 #include "platform/display_probe.h"
+#include "platform/thread_placement.h"
 #include "platform/cups_printer_catalogue.h"
 #include "print/document_print.h"
 #include "print/page_output.h"
@@ -43,6 +44,9 @@ int main(int argc, char** argv) {
   // fontconfig reads its whole configuration the first time a font is
   // asked for; doing that beside Qt's start-up and the document's reading
   // takes it off the path to the first page. Every font lookup waits for it.
+  // The set-up thread and later ones would otherwise start on this core and
+  // hold the main thread off it for up to a time slice.
+  tabulon::platform::createThreadsOffCreatorsCore();
   tabulon::render::fonts::startFontconfigSetUp();
   qInstallMessageHandler(qtMessage);
   std::vector<std::string> args(argv + 1, argv + argc);

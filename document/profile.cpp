@@ -564,4 +564,9 @@ ApplicationProfile& applicationProfileHolder() {
 Profile& applicationProfile() { return *applicationProfileHolder().profile; }
 const std::string& applicationProfileError() { return applicationProfileHolder().error; }
 
+void closeApplicationProfile() {
+  ApplicationProfile& holder = applicationProfileHolder();
+  holder.profile.reset();
+}
+
 }  // namespace tabulon::document

@@ -133,5 +133,9 @@ std::string defaultProfilePath();
 // applicationProfileError() tells why.
 Profile& applicationProfile();
 const std::string& applicationProfileError();
+// Closes the process's profile before the process ends without running its
+// destructors (the last connection checkpoints the journal into the
+// database). Nothing may use applicationProfile() afterwards.
+void closeApplicationProfile();
 
 }  // namespace tabulon::document

@@ -273,10 +273,17 @@ bool CTabulonDoc::readData(LineReader& reader) {
 
   reverseRotation_ = env_.reverseRotation ? *env_.reverseRotation : false;
   previewFlag_ = 0;
-  const CodeTables tables = readCodeTables(
-      [&profile](std::string_view section, std::string_view entry, std::string_view fallback) {
-        return profile.readString(section, entry, fallback);
-      });
+  // The tables' sections are made first (reading a missing entry would make
+  // them anyway), so that all the reads run on one snapshot of the profile
+  // instead of a read transaction each.
+  profile.createSection(kControlSection);
+  profile.createSection(kExtensionSection);
+  CodeTables tables;
+  profile.snapshot([&] {
+    tables = readCodeTables([&profile](std::string_view section, std::string_view entry, std::string_view fallback) {
+      return profile.readString(section, entry, fallback);
+    });
+  });
   controlTable_ = ControlTable(tables.control);
   extensionTable_ = tables.extension;
 

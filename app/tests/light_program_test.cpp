@@ -14,6 +14,7 @@
 #include "app/message_catalogue.h"
 #include "app/program_choice.h"
 #include "app/startup_options.h"
+#include "document/profile.h"
 
 namespace tabulon::app {
 namespace {
@@ -194,6 +195,28 @@ TEST_F(LightProgram, WithoutTheWindowProgramSaysWhatIsMissing) {
   EXPECT_EQ(r.status, 3);
   EXPECT_NE(r.err.find((alone.parent_path() / "tabulon-window").string()), std::string::npos) << r.err;
   EXPECT_FALSE(fs::exists(dir_ / "OUT-1.png"));
+}
+
+// A print ends without tearing its structures down: its messages still
+// come out, its status is the job's, and the profile is closed properly
+// (the journal checkpointed into the database, the import kept).
+TEST_F(LightProgram, PrintEndsWithItsMessagesAndTheProfileClosed) {
+  write("FORM.ini", "[DATA.TXT]\r\nFormLines=40\r\n");
+  write("DATA.TXT", "text\r\n");
+  ProgramRun r = run(bin_, {"-p", "-h", "--verbose", "-@FORM.ini", "-eOUT.pdf", "DATA.TXT"});
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.err.find("into " + (dir_ / "OUT.pdf").string()), std::string::npos) << r.err;
+  EXPECT_TRUE(fs::exists(dir_ / "OUT.pdf"));
+  EXPECT_FALSE(fs::exists(dir_ / "profile.db-wal"));
+  EXPECT_FALSE(fs::exists(dir_ / "profile.db-shm"));
+  {
+    std::unique_ptr<document::Profile> profile = document::Profile::open((dir_ / "profile.db").string());
+    ASSERT_TRUE(profile);
+    EXPECT_FALSE(profile->subsections("").empty());
+  }
+  r = run(bin_, {"-p", "-h", "-eOUT.pdf", "MISSING.TXT"});
+  EXPECT_NE(r.status, 0);
+  EXPECT_NE(r.err.find("MISSING.TXT"), std::string::npos) << r.err;
 }
 
 // Print mode's own messages follow the locale as the window program's do.
