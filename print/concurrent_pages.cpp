@@ -63,9 +63,14 @@ SendResult sendPagesConcurrently(PageOutput& output, std::unique_ptr<PageDrawing
     ++result.pagesSent;
     return true;
   };
-  // Whatever ends the job, no worker may still draw on a page.
+  // Whatever ends the job, no worker may still draw on a page. Each page
+  // goes once drawn, in page order: a later page may wait for an earlier
+  // one to be done with (an output that numbers things in page order).
   const auto drain = [&] {
-    for (auto& page : pages) page.drawn.wait();
+    for (auto& page : pages) {
+      page.drawn.wait();
+      page.drawing.reset();
+    }
     pages.clear();
   };
 

@@ -1,6 +1,10 @@
 // PDF pages through the PDF surface (render/pdf/): text stays text, in
 // embedded font subsets, and reads back as the data was written.
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <optional>
+#include <set>
 
 #include "print/page_output.h"
 #include "print/save_file.h"
@@ -32,20 +36,76 @@ std::unique_ptr<render::ImageSurface> imageSurface(int width, int height) {
   return render::raster::makeTextImage(width, height, 100.0);
 }
 
+// Pages drawn at once have their glyphs numbered in page order, so that
+// the file is the same whichever worker finishes first: each page waits
+// until every page made before it has been numbered or dropped. The page
+// made first never waits, so pages started in order always get through.
+class PageTurns {
+ public:
+  // The next page's turn (pages are made in page order).
+  int take() {
+    std::lock_guard lock(mutex_);
+    return issued_++;
+  }
+  void waitFor(int turn) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [&] { return next_ == turn; });
+  }
+  // The turn is over, used or not.
+  void pass(int turn) {
+    {
+      std::lock_guard lock(mutex_);
+      over_.insert(turn);
+      while (over_.erase(next_) > 0) ++next_;
+    }
+    changed_.notify_all();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable changed_;
+  int issued_ = 0;
+  int next_ = 0;
+  std::set<int> over_;  // turns passed before their predecessors'
+};
+
 // A page drawn on a worker: its surface, then its finished content.
 class PdfDrawing final : public PageDrawing {
  public:
-  PdfDrawing(render::pdf::EmbeddedFonts& fonts, const render::pdf::PageFrame& frame)
-      : surface_(fonts, frame, imageSurface) {}
+  PdfDrawing(render::pdf::EmbeddedFonts& fonts, const render::pdf::PageFrame& frame,
+             std::shared_ptr<PageTurns> turns)
+      : surface_(fonts, frame, imageSurface), turns_(std::move(turns)), turn_(turns_->take()) {}
+  // A page dropped before completing lets the later ones through.
+  ~PdfDrawing() override { passTurn(); }
+  PdfDrawing(const PdfDrawing&) = delete;
+  PdfDrawing& operator=(const PdfDrawing&) = delete;
   render::Surface& surface() override { return surface_; }
   Status complete() override {
+    {
+      turns_->waitFor(turn_);
+      const Turn passed{*this};
+      surface_.numberGlyphs();
+    }
     content_ = surface_.finish();
     return Status::success();
   }
   const render::pdf::PageContent& content() const { return content_; }
 
  private:
+  struct Turn {
+    PdfDrawing& page;
+    ~Turn() { page.passTurn(); }
+  };
+  void passTurn() {
+    if (passed_) return;
+    passed_ = true;
+    turns_->pass(turn_);
+  }
+
   render::pdf::PdfSurface surface_;
+  std::shared_ptr<PageTurns> turns_;
+  int turn_;
+  bool passed_ = false;
   render::pdf::PageContent content_;
 };
 
@@ -70,7 +130,7 @@ class PdfOutput final : public PageOutput {
 
   std::unique_ptr<PageDrawing> newPage(int, Status& status) override {
     if (!document_ && !start(status)) return nullptr;
-    return std::make_unique<PdfDrawing>(document_->fonts(), frameOf(layout_.geometry));
+    return std::make_unique<PdfDrawing>(document_->fonts(), frameOf(layout_.geometry), turns_);
   }
 
   Status addPage(std::unique_ptr<PageDrawing> page) override {
@@ -118,6 +178,7 @@ class PdfOutput final : public PageOutput {
     }
     sink_ = std::make_unique<SaveFileSink>(*file_);
     document_ = std::make_unique<render::pdf::PdfDocument>(*sink_, layout_.title);
+    turns_ = std::make_shared<PageTurns>();
     return true;
   }
 
@@ -132,6 +193,7 @@ class PdfOutput final : public PageOutput {
   std::unique_ptr<SaveFile> file_;
   std::unique_ptr<SaveFileSink> sink_;
   std::unique_ptr<render::pdf::PdfDocument> document_;
+  std::shared_ptr<PageTurns> turns_;  // of the pages drawn on workers
   std::optional<render::pdf::PdfSurface> surface_;
 };
 

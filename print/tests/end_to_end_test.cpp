@@ -314,12 +314,41 @@ TEST_F(EndToEnd, InvoicePdfRenderedMatchesTheGoldenImage) {
   EXPECT_GT(differingBlocksWithinAPixel(pages[1], golden1), 0.02);
 }
 
-// Pages drawn on several threads are the pages drawn on one.
+// Pages drawn on several threads are the pages drawn on one, byte for
+// byte, whichever worker finishes first.
 TEST_F(EndToEnd, PagesDrawnAtOnceAreThePagesDrawnOneByOne) {
-  for (const char* jobs : {"1", "4"}) {
+  // Besides the invoice, pages whose kanji are their own, so that every
+  // page brings glyphs the fonts have not numbered yet.
+  std::string kanji;
+  for (int page = 0; page < 16; ++page) {
+    for (int line = 0; line < 3; ++line) {
+      for (int k = 0; k < 30; ++k) {
+        const int trail = 0x40 + line * 30 + k;
+        kanji += static_cast<char>(0x89 + page);
+        kanji += static_cast<char>(trail < 0x7F ? trail : trail + 1);
+      }
+      kanji += "A1\r\n";
+    }
+    kanji += "\x0c";
+  }
+  const std::string kanjiData = dir_.file("KANJI.TXT");
+  writeFile(kanjiData, kanji);
+  for (const char* jobs : {"1", "4", "4b"}) {
     const std::string tag = std::string("j") + jobs;
-    ASSERT_EQ(printInvoice({"-p", "--jobs", jobs, "-e" + dir_.file(tag + ".pdf")}).exitCode, 0);
-    ASSERT_EQ(printInvoice({"-p", "--jobs", jobs, "-e" + dir_.file(tag + ".png"), "--dpi", "40"}).exitCode, 0);
+    const std::string workers = std::string(jobs).substr(0, 1);
+    ASSERT_EQ(printInvoice({"-p", "--jobs", workers, "-e" + dir_.file(tag + ".pdf")}).exitCode, 0);
+    ASSERT_EQ(tabulon({"-p", "--jobs", workers, "-e" + dir_.file(tag + "-kanji.pdf"), kanjiData}).exitCode, 0);
+    if (workers == jobs) {
+      ASSERT_EQ(printInvoice({"-p", "--jobs", jobs, "-e" + dir_.file(tag + ".png"), "--dpi", "40"}).exitCode, 0);
+    }
+  }
+  EXPECT_EQ(pdfPageCount(dir_.file("j1-kanji.pdf")), 16);
+  for (const char* name : {".pdf", "-kanji.pdf"}) {
+    const std::string one = readFile(dir_.file(std::string("j1") + name));
+    for (const char* other : {"j4", "j4b"}) {
+      const std::string bytes = readFile(dir_.file(other + std::string(name)));
+      EXPECT_TRUE(bytes == one) << other << name << ": " << bytes.size() << " bytes, --jobs 1 " << one.size();
+    }
   }
   for (int page : {1, 2}) {
     EXPECT_EQ(pdfText(dir_.file("j1.pdf"), page, page), pdfText(dir_.file("j4.pdf"), page, page)) << page;

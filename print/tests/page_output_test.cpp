@@ -3,7 +3,10 @@
 
 #include <QImage>
 
+#include <chrono>
 #include <filesystem>
+#include <stdexcept>
+#include <thread>
 
 #include "platform/printer_catalogue.h"
 #include "print/print_job.h"
@@ -63,6 +66,104 @@ TEST(PdfOutput, AndBitmapDrawsOnlyItsDarkPixels) {
   EXPECT_GT(testing::darkPixels(page, QRect(12, 12, 90, 40)), 90 * 40 * 9 / 10);   // band under white
   EXPECT_GT(testing::darkPixels(page, QRect(112, 12, 90, 40)), 90 * 40 * 9 / 10);  // black half
   EXPECT_EQ(testing::darkPixels(page, QRect(112, 70, 90, 20)), 0);                 // below: nothing
+}
+
+// Draws a document's pages on a worker, for documents whose drawPage
+// keeps no state.
+class SameDrawer final : public PageDrawer {
+ public:
+  explicit SameDrawer(PrintableDocument& document) : document_(document) {}
+  void drawPage(render::Surface& surface, int page) override { document_.drawPage(surface, page); }
+
+ private:
+  PrintableDocument& document_;
+};
+
+// Pages in many faces: the second page starts with faces the first did
+// not use, so its fonts' numbers in the file are longer than the page's own.
+class ManyFacesDocument : public FakeDocument {
+ public:
+  ManyFacesDocument() : FakeDocument(3) {}
+  std::unique_ptr<PageDrawer> concurrentDrawer() override { return std::make_unique<SameDrawer>(*this); }
+  static constexpr const char* kFamilies[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"};
+  void drawPage(render::Surface& surface, int page) override {
+    for (int k = 0; k < 12; ++k) {
+      // Page 1 the first eight faces; the others start with the last four.
+      const int face = page == 1 ? k % 8 : (k + 8) % 12;
+      render::FontSpec font;
+      font.face = kFamilies[face / 4];
+      font.height = 15;
+      font.weight = face % 2 ? 700 : 400;
+      font.italic = face % 4 >= 2;
+      surface.selectFont(font);
+      surface.textOut(100, -100 - 20 * k, "w" + std::to_string(face) + "p" + std::to_string(page));
+    }
+  }
+};
+
+TEST(PdfOutput, PagesInManyFacesReadBackOnAnyNumberOfWorkers) {
+  TempDir dir;
+  ManyFacesDocument doc;
+  std::vector<std::string> files;
+  for (const int jobs : {1, 3}) {
+    files.push_back(dir.file("faces" + std::to_string(jobs) + ".pdf"));
+    PrintRequest request;
+    request.jobs = jobs;
+    ASSERT_TRUE(runPrintJob(doc, request, [&](Status&) { return makePdfOutput(files.back(), a4()); }, [](auto...) {})
+                    .status.ok);
+  }
+  EXPECT_TRUE(testing::readFile(files[0]) == testing::readFile(files[1]));
+  const std::string fonts = testing::capture({"pdffonts", files[0]});
+  ASSERT_GE(std::count(fonts.begin(), fonts.end(), '\n'), 2 + 12) << fonts;
+  for (int page = 1; page <= 3; ++page) {
+    const std::string text = testing::pdfText(files[0], page, page);
+    for (int k = 0; k < 12; ++k) {
+      const int face = page == 1 ? k % 8 : (k + 8) % 12;
+      const std::string word = "w" + std::to_string(face) + "p" + std::to_string(page);
+      EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
+    }
+  }
+}
+
+// A page whose drawing throws, late, while the job is being stopped: the
+// pages after it, waiting for their turn, must still get through.
+class ThrowingDocument : public FakeDocument {
+ public:
+  ThrowingDocument() : FakeDocument(6) {}
+  std::unique_ptr<PageDrawer> concurrentDrawer() override { return std::make_unique<SameDrawer>(*this); }
+  void drawPage(render::Surface& surface, int page) override {
+    if (page == 1) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      throw std::runtime_error("drawing failed");
+    }
+    render::FontSpec font;
+    font.face = "DejaVu Sans";
+    font.height = 15;
+    surface.selectFont(font);
+    surface.textOut(100, -100, "p" + std::to_string(page));
+  }
+};
+class StopAtThirdPage final : public JobMonitor {
+ public:
+  void begin(const JobTarget&) override {}
+  bool progress(int, int) override { return ++calls_ < 3; }
+  void end() override {}
+
+ private:
+  int calls_ = 0;
+};
+
+TEST(PdfOutput, PageThatThrowsDoesNotHoldUpTheOthers) {
+  TempDir dir;
+  ThrowingDocument doc;
+  StopAtThirdPage monitor;
+  PrintRequest request;
+  request.jobs = 3;
+  request.monitor = &monitor;
+  const PrintResult r =
+      runPrintJob(doc, request, [&](Status&) { return makePdfOutput(dir.file("x.pdf"), a4()); }, [](auto...) {});
+  EXPECT_TRUE(r.cancelled);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("x.pdf")));
 }
 
 TEST(PdfOutput, UnwritableTargetFailsAndLeavesNothing) {

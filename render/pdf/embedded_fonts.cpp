@@ -142,6 +142,22 @@ constexpr size_t kMaxCodes = 0x10000;
 
 EmbeddedFonts::Code EmbeddedFonts::use(const fonts::FontFace* face, uint32_t glyph, char32_t c, int width) {
   std::lock_guard lock(mutex_);
+  return useLocked({face, glyph, c, width});
+}
+
+std::vector<EmbeddedFonts::Code> EmbeddedFonts::use(const std::vector<Use>& uses) {
+  std::vector<Code> codes;
+  codes.reserve(uses.size());
+  std::lock_guard lock(mutex_);
+  for (const Use& u : uses) codes.push_back(useLocked(u));
+  return codes;
+}
+
+EmbeddedFonts::Code EmbeddedFonts::useLocked(const Use& use) {
+  const fonts::FontFace* face = use.face;
+  const uint32_t glyph = use.glyph;
+  const char32_t c = use.c;
+  const int width = use.width;
   auto it = std::find_if(faces_.begin(), faces_.end(), [&](const Face& f) { return f.face == face; });
   if (it == faces_.end()) {
     Face added{face, {}};

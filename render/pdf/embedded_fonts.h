@@ -34,6 +34,17 @@ class EmbeddedFonts {
   static constexpr int kNaturalWidth = -1;
   static constexpr double kWidthsPerEm = 100000;
   Code use(const fonts::FontFace* face, uint32_t glyph, char32_t c, int width = kNaturalWidth);
+  // What a page draws, one entry per distinct glyph, character and advance.
+  struct Use {
+    const fonts::FontFace* face = nullptr;
+    uint32_t glyph = 0;
+    char32_t c = 0;
+    int width = kNaturalWidth;
+    bool operator==(const Use&) const = default;
+  };
+  // The codes of `uses`, handed out in their order under one lock: the
+  // same uses in the same order give the same codes.
+  std::vector<Code> use(const std::vector<Use>& uses);
   // The font dictionary's object number (reserved on first call; call
   // from the writing thread only).
   int objectNumber(int index, ObjectWriter& writer);
@@ -66,6 +77,7 @@ class EmbeddedFonts {
     bool ok = true;     // compression worked
     std::vector<uint32_t> codeGlyphs;  // by code: the glyph it draws
   };
+  Code useLocked(const Use& use);
   static Program prepareProgram(const Face& face);
   void writeFace(const Face& face, const Program& program, ObjectWriter& writer);
 

@@ -203,30 +203,41 @@ struct PdfSurface::Impl {
     out() += path + "S\n";
   }
 
-  // The code of each glyph, character and advance drawn on this page;
-  // each is reported to the document's fonts once per page.
-  struct CodeKey {
-    const fonts::FontFace* face;
-    uint32_t glyph;
-    char32_t c;
-    int width;
-    bool operator==(const CodeKey&) const = default;
-  };
-  struct CodeKeyHash {
-    size_t operator()(const CodeKey& k) const {
-      return hashBytes(&k.width, sizeof k.width,
-                       hashBytes(&k.c, sizeof k.c, hashBytes(&k.glyph, sizeof k.glyph, std::hash<const void*>{}(k.face))));
+  // What this page draws, numbered in the order first drawn. The content
+  // holds the page's own codes and font numbers until numberGlyphs() has
+  // the document's fonts give theirs, in that same order: pages numbered in
+  // page order make the same file whichever thread drew them first.
+  struct UseHash {
+    size_t operator()(const EmbeddedFonts::Use& u) const {
+      return hashBytes(&u.width, sizeof u.width,
+                       hashBytes(&u.c, sizeof u.c, hashBytes(&u.glyph, sizeof u.glyph, std::hash<const void*>{}(u.face))));
     }
   };
-  std::unordered_map<CodeKey, EmbeddedFonts::Code, CodeKeyHash> codes;
-  std::unordered_set<int> fontsSeen;
-  EmbeddedFonts::Code codeOf(const PlacedGlyph& g, int width) {
-    const CodeKey key{g.face, g.glyph, g.c, width};
-    if (auto known = codes.find(key); known != codes.end()) return known->second;
-    const EmbeddedFonts::Code code = fonts.use(g.face, g.glyph, g.c, width);
-    codes.emplace(key, code);
-    if (fontsSeen.insert(code.font).second) fontsUsed.push_back(code.font);
-    return code;
+  std::vector<EmbeddedFonts::Use> uses;  // by the page's own code
+  std::unordered_map<EmbeddedFonts::Use, uint32_t, UseHash> useIndex;
+  std::vector<const fonts::FontFace*> faces;  // by the page's own font number
+  // Where a code's four hex digits or a font's number stand in the content.
+  struct Mark {
+    size_t at = 0;
+    uint32_t local = 0;
+    bool font = false;
+  };
+  std::vector<Mark> pageMarks;  // in `page`
+  std::vector<Mark> spanMarks;  // in `span.ops`
+  std::vector<Mark>& marks() { return span.open ? spanMarks : pageMarks; }
+  bool numbered = false;
+
+  uint32_t codeOf(const PlacedGlyph& g, int width) {
+    const EmbeddedFonts::Use use{g.face, g.glyph, g.c, width};
+    const auto [it, added] = useIndex.try_emplace(use, static_cast<uint32_t>(uses.size()));
+    if (added) uses.push_back(use);
+    return it->second;
+  }
+  int fontOf(const fonts::FontFace* face) const {
+    return static_cast<int>(std::find(faces.begin(), faces.end(), face) - faces.begin());
+  }
+  void addFont(const fonts::FontFace* face) {
+    if (fontOf(face) == static_cast<int>(faces.size())) faces.push_back(face);
   }
 
   // The glyph written last, while its run goes on: when the next glyph
@@ -235,10 +246,9 @@ struct PdfSurface::Impl {
   // characters next to each other however far apart the cells put them.
   struct LastGlyph {
     bool set = false;
-    std::string* ops = nullptr;  // where its code was written
-    size_t at = 0;               // the code's four hex digits
+    std::vector<Mark>* marks = nullptr;  // where its code goes
+    size_t mark = 0;
     PlacedGlyph g;
-    int font = 0;
     double em = 0;  // em size along the baseline, logical
     double natural = 0;
     Vec direction;
@@ -260,9 +270,7 @@ struct PdfSurface::Impl {
     // A difference no reader notices is left to the text array's adjustment.
     if (std::abs(units - l.natural / l.em * kPerEm) < kPerEm / 1000 || units > 100 * kPerEm) return;
     const int width = static_cast<int>(std::lround(units));
-    const EmbeddedFonts::Code code = codeOf(l.g, width);
-    if (code.font != l.font) return;
-    writeCode(l.ops->data() + l.at, code.code);
+    (*l.marks)[l.mark].local = codeOf(l.g, width);
     const double reach = width / kPerEm * l.em;
     next = {l.g.origin.x + dir.x * reach, l.g.origin.y + dir.y * reach};
   }
@@ -275,8 +283,9 @@ struct PdfSurface::Impl {
     const double angle = escapement % 3600 == 0 ? 0 : escapement / 10.0 * std::numbers::pi / 180.0;
     const double cs = std::cos(angle), sn = std::sin(angle);
     reachFromLast(g.origin, {cs, sn});
-    const EmbeddedFonts::Code code = codeOf(g, EmbeddedFonts::kNaturalWidth);
-    const int index = code.font;
+    const uint32_t code = codeOf(g, EmbeddedFonts::kNaturalWidth);
+    addFont(g.face);
+    const int index = fontOf(g.face);
     const double ex = sf.pixelSize * sf.sx / kFontPixelsPerUnit;  // em sizes, logical
     const double ey = sf.pixelSize * sf.sy / kFontPixelsPerUnit;
     const double k = sf.slant ? kSlant : 0.0;
@@ -317,7 +326,9 @@ struct PdfSurface::Impl {
     if (fontIndex != index) {
       if (inArray) o += "] TJ\n";
       inArray = false;
-      o += "/F" + std::to_string(index) + " 1 Tf\n";
+      o += "/F";
+      marks().push_back({o.size(), static_cast<uint32_t>(index), true});
+      o += std::to_string(index) + " 1 Tf\n";
       fontIndex = index;
     }
     const bool sameMatrix = std::equal(m, m + 4, matrix);
@@ -337,12 +348,13 @@ struct PdfSurface::Impl {
       inArray = true;
       direction = {cs, sn};
     }
+    std::vector<Mark>& codeMarks = marks();
+    codeMarks.push_back({o.size() + 1, code, false});
     o += "<0000>";
-    writeCode(o.data() + o.size() - 5, code.code);
     // The font's own advance, as the PDF viewer will apply it.
     const double natural = g.face->advanceUnits(g.glyph) / static_cast<double>(g.face->unitsPerEm()) * ex;
     next = {g.origin.x + direction.x * natural, g.origin.y + direction.y * natural};
-    last = LastGlyph{true, &o, o.size() - 5, g, index, ex, natural, direction};
+    last = LastGlyph{true, &codeMarks, codeMarks.size() - 1, g, ex, natural, direction};
   }
 
   // Adds an image object for the bitmap (once per distinct bitmap) and
@@ -410,22 +422,76 @@ void PdfSurface::closeSpan() {
   if (!d.span.open) return;
   d.settle();
   d.span.open = false;
-  if (d.span.text.empty()) {
-    d.page += d.span.ops;
-  } else {
-    d.page += "/Span << /ActualText " + textString(d.span.text) + " >> BDC\n";
-    d.page += d.span.ops;
-    d.page += "EMC\n";
+  if (!d.span.text.empty()) d.page += "/Span << /ActualText " + textString(d.span.text) + " >> BDC\n";
+  for (Impl::Mark m : d.spanMarks) {
+    m.at += d.page.size();
+    d.pageMarks.push_back(m);
   }
+  d.spanMarks.clear();
+  d.page += d.span.ops;
+  if (!d.span.text.empty()) d.page += "EMC\n";
   d.span.ops.clear();
   d.span.text.clear();
 }
 
-PageContent PdfSurface::finish() {
-  closeSpan();
+void PdfSurface::numberGlyphs() {
   Impl& d = *impl_;
+  if (d.numbered) return;
+  closeSpan();
   d.settle();
   d.page += "Q\n";
+  d.numbered = true;
+  const std::vector<EmbeddedFonts::Code> codes = d.fonts.use(d.uses);
+  std::vector<int> fontNumbers(d.faces.size(), 0);
+  std::vector<bool> known(d.faces.size(), false);
+  for (size_t i = 0; i < d.uses.size(); ++i) {
+    const auto font = static_cast<size_t>(d.fontOf(d.uses[i].face));
+    if (font >= known.size() || known[font]) continue;
+    known[font] = true;
+    fontNumbers[font] = codes[i].font;
+    d.fontsUsed.push_back(codes[i].font);
+  }
+  // The document's codes and font numbers in place of the page's: over
+  // them where the font numbers are as long (most pages), else in a copy.
+  std::vector<std::string> fontNames(d.faces.size());
+  bool sameLengths = true;
+  for (size_t font = 0; font < d.faces.size(); ++font) {
+    fontNames[font] = std::to_string(fontNumbers[font]);
+    sameLengths = sameLengths && fontNames[font].size() == std::to_string(font).size();
+  }
+  const auto placeholder = [](const Impl::Mark& m) {
+    return m.font ? std::to_string(m.local).size() : size_t{4};
+  };
+  std::string copy;
+  if (!sameLengths) copy.reserve(d.page.size() + d.pageMarks.size());
+  size_t from = 0;
+  for (const Impl::Mark& m : d.pageMarks) {
+    char digits[4];
+    std::string_view replacement;
+    if (m.font) {
+      replacement = fontNames[m.local];
+    } else {
+      Impl::writeCode(digits, codes[m.local].code);
+      replacement = {digits, sizeof digits};
+    }
+    if (sameLengths) {
+      std::copy(replacement.begin(), replacement.end(), d.page.begin() + static_cast<std::ptrdiff_t>(m.at));
+      continue;
+    }
+    copy.append(d.page, from, m.at - from);
+    copy += replacement;
+    from = m.at + placeholder(m);
+  }
+  if (!sameLengths) {
+    copy.append(d.page, from);
+    d.page = std::move(copy);
+  }
+  d.pageMarks.clear();
+}
+
+PageContent PdfSurface::finish() {
+  numberGlyphs();
+  Impl& d = *impl_;
   PageContent page;
   page.frame = d.frame;
   page.content = deflate(d.page, 6);

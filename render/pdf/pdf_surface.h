@@ -27,7 +27,12 @@ class PdfSurface final : public Surface {
   PdfSurface(const PdfSurface&) = delete;
   PdfSurface& operator=(const PdfSurface&) = delete;
 
-  // Ends the page: the content stream compressed and its resources.
+  // Ends the page and has the document's fonts give its glyphs their
+  // codes, in the order the page drew them; pages numbered in page order
+  // make the same file whatever thread drew each. Quick, unlike finish().
+  void numberGlyphs();
+  // Ends the page (numbering its glyphs if not done): the content stream
+  // compressed and its resources.
   PageContent finish();
 
   void selectFont(const FontSpec& font) override;
