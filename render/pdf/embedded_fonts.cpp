@@ -14,9 +14,11 @@ namespace tabulon::render::pdf {
 namespace {
 
 // Threads that subset the faces at the end, and the level font programs
-// are compressed at (that of every other stream).
+// are compressed at: the fastest, since they are compressed at the very
+// end of the job while everything waits for them; a higher level makes
+// them only 2 % smaller.
 constexpr size_t kProgramThreads = 4;
-constexpr int kStreamLevel = 6;
+constexpr int kProgramLevel = 1;
 
 // Tables a PDF font program does not need: layout, vertical and colour.
 constexpr const char* kDroppedTables[] = {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "vhea", "vmtx",
@@ -243,7 +245,7 @@ EmbeddedFonts::Program EmbeddedFonts::prepareProgram(const Face& entry) {
   }
   if (!program.empty()) {
     prepared.length = program.size();
-    prepared.deflated = deflate(program, kStreamLevel);
+    prepared.deflated = deflate(program, kProgramLevel);
     prepared.ok = !prepared.deflated.empty();
   }
   return prepared;
