@@ -134,18 +134,24 @@ std::string installedFamily(std::string_view cp932Face) {
 }
 
 FaceFile faceFile(const std::string& family, bool bold, bool italic) {
-  static std::mutex mutex;
-  static std::map<std::tuple<std::string, bool, bool>, FaceFile> cache;
-  std::lock_guard lock(mutex);
+  // Never destroyed: the set-up thread may still be filling it while the
+  // program ends.
+  static auto& mutex = *new std::mutex;
+  static auto& cache = *new std::map<std::tuple<std::string, bool, bool>, FaceFile>;
   const auto key = std::make_tuple(family, bold, italic);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  {
+    std::lock_guard lock(mutex);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+  }
+  // Matched without the lock, so that threads asking for different faces
+  // do not wait for each other; the same face matched twice is the same.
   FaceFile file = matchFile([&](FcPattern* p) {
     FcPatternAddString(p, FC_FAMILY, reinterpret_cast<const FcChar8*>(family.c_str()));
     FcPatternAddInteger(p, FC_WEIGHT, bold ? FC_WEIGHT_BOLD : FC_WEIGHT_REGULAR);
     FcPatternAddInteger(p, FC_SLANT, italic ? FC_SLANT_ITALIC : FC_SLANT_ROMAN);
   });
-  cache.emplace(key, file);
-  return file;
+  std::lock_guard lock(mutex);
+  return cache.emplace(key, std::move(file)).first->second;
 }
 
 FaceFile fallbackFaceFile(const std::string& family, char32_t c) {

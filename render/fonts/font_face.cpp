@@ -56,6 +56,12 @@ bool readHorizontalMetrics(FT_Face f, std::vector<int>& advances) {
   return true;
 }
 
+// FreeType's faces are made and freed under their library's lock.
+std::mutex& libraryMutex() {
+  static auto& m = *new std::mutex;
+  return m;
+}
+
 FT_Library library() {
   static FT_Library lib = [] {
     FT_Library l = nullptr;
@@ -69,20 +75,29 @@ FT_Library library() {
 struct FontFace::Handle {
   FT_Face face = nullptr;
   ~Handle() {
-    if (face) FT_Done_Face(face);
+    if (!face) return;
+    std::lock_guard lock(libraryMutex());
+    FT_Done_Face(face);
   }
 };
 
 std::shared_ptr<const FontFace> FontFace::open(const FaceFile& file) {
-  static std::mutex mutex;
-  static std::map<std::pair<std::string, int>, std::shared_ptr<const FontFace>> cache;
-  std::lock_guard lock(mutex);
+  // Never destroyed: the set-up thread may still be opening faces while
+  // the program ends.
+  static auto& mutex = *new std::mutex;
+  static auto& cache = *new std::map<std::pair<std::string, int>, std::shared_ptr<const FontFace>>;
   const auto key = std::make_pair(file.path, file.index);
-  if (auto it = cache.find(key); it != cache.end()) return it->second;
+  {
+    std::lock_guard lock(mutex);
+    if (auto it = cache.find(key); it != cache.end()) return it->second;
+  }
+  // Loaded without the lock, so that threads opening different faces do
+  // not wait for each other; should two load the same face, the first one
+  // stored is the one every caller gets.
   std::shared_ptr<FontFace> face(new FontFace(file));
   if (!face->load()) face.reset();
-  cache.emplace(key, face);
-  return face;
+  std::lock_guard lock(mutex);
+  return cache.emplace(key, std::move(face)).first->second;
 }
 
 FontFace::FontFace(FaceFile file) : file_(std::move(file)) {}
@@ -91,7 +106,10 @@ FontFace::~FontFace() = default;
 bool FontFace::load() {
   if (!library() || file_.path.empty()) return false;
   handle_ = std::make_unique<Handle>();
-  if (FT_New_Face(library(), file_.path.c_str(), file_.index, &handle_->face) != 0) return false;
+  {
+    std::lock_guard lock(libraryMutex());
+    if (FT_New_Face(library(), file_.path.c_str(), file_.index, &handle_->face) != 0) return false;
+  }
   FT_Face f = handle_->face;
   if (!FT_IS_SCALABLE(f) || f->units_per_EM == 0) return false;
   unitsPerEm_ = f->units_per_EM;

@@ -2,17 +2,22 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <condition_variable>
 #include <cstdlib>
 #include <mutex>
 #include <thread>
+
+#include "render/fonts/scaled_face.h"
 
 namespace tabulon::render::fonts {
 namespace {
 
 struct SetUp {
   std::mutex mutex;
+  std::condition_variable loaded;
   std::thread thread;
   bool started = false;
+  bool configured = false;  // the set-up thread has loaded the configuration
   bool done = false;
   // A set-up still running when the program ends is waited for.
   ~SetUp() {
@@ -55,23 +60,36 @@ void startFontconfigSetUp(FontconfigUsers users) {
   std::lock_guard lock(s.mutex);
   if (s.started || s.done) return;
   s.started = true;
-  if (users == FontconfigUsers::OnlyThroughThis) {
-    s.thread = std::thread(loadConfiguration);
-  } else {
-    s.thread = std::thread([] { FcInit(); });
-  }
+  // With only this folder using fontconfig, the thread loads the
+  // configuration itself, then goes on to find and open the usual faces
+  // beside the page asking for its first one.
+  const bool own = users == FontconfigUsers::OnlyThroughThis;
+  s.thread = std::thread([&s, own] {
+    if (own) {
+      loadConfiguration();
+    } else {
+      FcInit();
+    }
+    {
+      std::lock_guard configuredLock(s.mutex);
+      s.configured = true;
+    }
+    s.loaded.notify_all();
+    if (own) openUsualFaces();
+  });
 }
 
 void awaitFontconfig() {
   SetUp& s = setUp();
-  std::lock_guard lock(s.mutex);
+  std::unique_lock lock(s.mutex);
   if (s.done) return;
-  if (s.thread.joinable()) {
-    s.thread.join();
+  if (s.started) {
+    s.loaded.wait(lock, [&s] { return s.configured; });
+    s.done = true;
   } else {
     FcInit();
+    s.done = true;
   }
-  s.done = true;
 }
 
 void finishFontconfigAtExit() {
@@ -82,6 +100,8 @@ void finishFontconfigAtExit() {
       if (!s.started && !s.done) return;
     }
     awaitFontconfig();
+    // The set-up thread may still be opening faces.
+    if (s.thread.joinable()) s.thread.join();
     FcFini();
   });
 }

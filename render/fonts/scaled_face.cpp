@@ -124,6 +124,14 @@ constexpr size_t kLocalCacheSize = 16;
 
 }  // namespace
 
+void openUsualFaces() {
+  // The faces the usual Windows names map to, the default one last (the
+  // first page is most likely opening it at the same time).
+  const std::pair<const char*, bool> usual[] = {{"IPAGothic", false}, {"IPAMincho", true}, {"IPAGothic", true},
+                                                {"IPAMincho", false}};
+  for (const auto& [family, bold] : usual) FontFace::open(faceFile(family, bold, false));
+}
+
 std::shared_ptr<const ScaledFace> scaledFace(const FontSpec& request, double pixelsPerUnit) {
   thread_local std::vector<LocalFace> recent;  // most recently used first
   for (auto it = recent.begin(); it != recent.end(); ++it) {

@@ -37,4 +37,8 @@ struct ScaledFace {
 // em height, a negative width counts as its absolute value. Cached.
 std::shared_ptr<const ScaledFace> scaledFace(const FontSpec& request, double pixelsPerUnit);
 
+// Finds and opens the faces the usual Windows face names map to (regular
+// and bold), so that a later request finds them ready.
+void openUsualFaces();
+
 }  // namespace tabulon::render::fonts
