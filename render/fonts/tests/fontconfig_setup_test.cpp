@@ -29,6 +29,7 @@ std::string matchedFile(FcConfig* config, const char* pattern) {
 
 TEST(FontconfigSetUp, OwnLoadingMatchesAsFontconfigsStandardLoading) {
   startFontconfigSetUp(FontconfigUsers::OnlyThroughThis);
+  finishFontconfigAtExit();
   awaitFontconfig();
   FcConfig* standard = FcInitLoadConfigAndFonts();
   ASSERT_NE(standard, nullptr);
