@@ -11,6 +11,7 @@
 #include "render/fonts/utf32.h"
 #include "render/pdf/pdf_objects.h"
 #include "render/pdf/text_layout.h"
+#include "render/text_placement.h"
 
 namespace tabulon::render::pdf {
 namespace {
@@ -574,18 +575,7 @@ void PdfSurface::textOut(int x, int y, std::string_view text) {
 
   // The first glyph's origin relative to the point, in the font's
   // unscaled frame (y downward), as the painter surface places it.
-  double dx = 0;
-  if ((textAlign_ & kAlignCenter) == kAlignCenter) {
-    dx = -s.width / 2;
-  } else if (textAlign_ & kAlignRight) {
-    dx = -s.width;
-  }
-  double baseline = f.natural.ascent;
-  if ((textAlign_ & kAlignBaseline) == kAlignBaseline) {
-    baseline = 0;
-  } else if (textAlign_ & kAlignBottom) {
-    baseline = -f.natural.descent;
-  }
+  const auto [dx, baseline] = textPlacement(textAlign_, s.width, f.natural.ascent, f.natural.descent);
 
   // A character drawn by itself continues the run of the characters
   // before it when it stands further right on the same line (a new line

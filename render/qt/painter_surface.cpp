@@ -9,6 +9,7 @@
 #include "document/default_font.h"
 #include "render/qt/cp932_text.h"
 #include "render/qt/shading_patterns.h"
+#include "render/text_placement.h"
 
 namespace tabulon::render {
 namespace {
@@ -273,18 +274,7 @@ void PainterSurfaceImpl<Base>::textOut(int x, int y, std::string_view text) {
 
   // Position in the font's own (unscaled) frame relative to the point.
   const double advance = s.size() == 1 ? m.horizontalAdvance(s.front()) : m.horizontalAdvance(s);
-  double dx = 0;
-  if ((textAlign_ & kAlignCenter) == kAlignCenter) {
-    dx = -advance / 2;
-  } else if (textAlign_ & kAlignRight) {
-    dx = -advance;
-  }
-  double baseline = m.ascent();
-  if ((textAlign_ & kAlignBaseline) == kAlignBaseline) {
-    baseline = 0;
-  } else if (textAlign_ & kAlignBottom) {
-    baseline = -m.descent();
-  }
+  const auto [dx, baseline] = textPlacement(textAlign_, advance, m.ascent(), m.descent());
 
   if (appendToRun(toDevice(x, y), dx, baseline, s)) return;
   flushText();

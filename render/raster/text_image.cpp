@@ -10,6 +10,7 @@
 
 #include "render/fonts/scaled_face.h"
 #include "render/fonts/utf32.h"
+#include "render/text_placement.h"
 #include "text/cp932.h"
 
 namespace tabulon::render::raster {
@@ -99,18 +100,7 @@ class TextImage final : public ImageSurface {
     // Offsets in the face's unscaled pixels from the point, as the painter
     // surface places them; the scale (sx, sy) is applied about the point.
     const double width = advance(*f, chars);
-    double dx = 0;
-    if ((align_ & kAlignCenter) == kAlignCenter) {
-      dx = -width / 2;
-    } else if (align_ & kAlignRight) {
-      dx = -width;
-    }
-    double baseline = f->natural.ascent;
-    if ((align_ & kAlignBaseline) == kAlignBaseline) {
-      baseline = 0;
-    } else if (align_ & kAlignBottom) {
-      baseline = -f->natural.descent;
-    }
+    const auto [dx, baseline] = textPlacement(align_, width, f->natural.ascent, f->natural.descent);
     const double ox = x * ppu_, oy = -y * ppu_;
     if (backgroundMode_ == BackgroundMode::Opaque) {
       fill(ox + dx * f->sx, oy + (baseline - f->natural.ascent) * f->sy, ox + (dx + width) * f->sx,
