@@ -575,7 +575,8 @@ void PdfSurface::textOut(int x, int y, std::string_view text) {
 
   // The first glyph's origin relative to the point, in the font's
   // unscaled frame (y downward), as the painter surface places it.
-  const auto [dx, baseline] = textPlacement(textAlign_, s.width, f.natural.ascent, f.natural.descent);
+  const TextPlacement placed = textPlacement(textAlign_, s.width, f.natural.ascent, f.natural.descent);
+  const double dx = placed.dx, baseline = placed.baseline;
 
   // A character drawn by itself continues the run of the characters
   // before it when it stands further right on the same line (a new line
