@@ -9,23 +9,15 @@
 #include "print/output_clash.h"
 #include "print/page_range.h"
 #include "print/printer_job.h"
+#include "render/alias.h"
 #include "render/concurrent_source.h"
 #include "render/document_source.h"
 
 namespace tabulon::print {
 namespace {
 
-bool equalsIgnoringAsciiCase(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 bool endsWith(std::string_view name, std::string_view suffix) {
-  return name.size() >= suffix.size() && equalsIgnoringAsciiCase(name.substr(name.size() - suffix.size()), suffix);
+  return name.size() >= suffix.size() && render::equalsIgnoreAsciiCase(name.substr(name.size() - suffix.size()), suffix);
 }
 
 PngOutputMaker& pngOutputMaker() {
@@ -207,7 +199,7 @@ PrintResult printDocumentDirect(document::CTabulonDoc& doc, const DirectPrintOpt
     // The built-in PDF printer is no queue: without -e its job becomes a
     // PDF file beside the data.
     const std::string& printerName = printer.name;
-    const bool builtinPdf = printerName.empty() || equalsIgnoringAsciiCase(printerName, platform::kPdfPrinterName);
+    const bool builtinPdf = printerName.empty() || render::equalsIgnoreAsciiCase(printerName, platform::kPdfPrinterName);
     if (kind == OutputKind::Printer && builtinPdf) pdfBesideData = pdfBesideDataFile(doc.path());
 
     if (options.describe) options.describe(describeJob(printerName, kind, outputFile, pdfBesideData, layout));

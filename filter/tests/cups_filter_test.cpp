@@ -37,10 +37,7 @@ class CupsFilter : public ::testing::Test {
     std::ofstream(cups_.root() + "/FORMS.ini", std::ios::binary)
         << "[DATA.TXT]\r\nFormName=\r\nLines=2\r\nWords=40\r\n\r\n[OTHER]\r\nFormName=\r\nLines=5\r\nWords=40\r\n\r\n";
     std::ofstream(data_, std::ios::binary) << "LINE 1\r\nLINE 2\r\nLINE 3\r\nLINE 4\r\nLINE 5\r\n";
-    ASSERT_EQ(shell("TABULON_PROFILE=" + quote(profile_) + " QT_QPA_PLATFORM=offscreen " + quote(bin) + " -@" +
-                    quote(cups_.root() + "/FORMS.ini") + " >/dev/null 2>&1; echo $?"),
-              "0\n");
-    shell("chmod 0666 " + quote(profile_) + "*");
+    ASSERT_EQ(test_support::importSettings(bin, profile_, cups_.root() + "/FORMS.ini"), "0\n");
   }
 
   // Submits a print-data job; its job number.

@@ -1,5 +1,6 @@
 // Small helpers the filter's tests share: reading a file whole, quoting a
-// word for a shell command line, and the standard output of a command.
+// word for a shell command line, the standard output of a command, and
+// setting up a scheduler with the filter and its settings.
 #pragma once
 
 #include <sys/stat.h>
@@ -56,6 +57,17 @@ inline std::string installFilter(tabulon::testing::PrivateCupsd& cups, const std
   // A sanitizer build's filter answers to the same options as the tests.
   cups.addFilesDirective("PassEnv ASAN_OPTIONS LSAN_OPTIONS UBSAN_OPTIONS");
   return profile;
+}
+
+// Imports the settings file `ini` into `profile` with the application, as
+// an administrator seeds the filters' settings, and lets the filters' user
+// write the profile; the application's exit status as the shell prints it.
+inline std::string importSettings(const std::string& bin, const std::string& profile, const std::string& ini,
+                                  const std::string& options = "") {
+  const std::string status = shell("TABULON_PROFILE=" + quote(profile) + " QT_QPA_PLATFORM=offscreen " + quote(bin) +
+                                   " " + options + " -@" + quote(ini) + " >/dev/null 2>&1; echo $?");
+  shell("chmod 0666 " + quote(profile) + "*");
+  return status;
 }
 
 }  // namespace tabulon::filter::test_support

@@ -46,10 +46,7 @@ class PrintDataQueue : public ::testing::Test {
     // into the default one.
     std::ofstream(cups_.root() + "/FORMS.ini", std::ios::binary)
         << "[DATA.TXT]\r\nFormName=\r\nLines=2\r\nWords=40\r\n\r\n";
-    ASSERT_EQ(shell("TABULON_PROFILE=" + quote(profile_) + " QT_QPA_PLATFORM=offscreen " + quote(bin) + " -!Config -@" +
-                    quote(cups_.root() + "/FORMS.ini") + " >/dev/null 2>&1; echo $?"),
-              "0\n");
-    shell("chmod 0666 " + quote(profile_) + "*");
+    ASSERT_EQ(test_support::importSettings(bin, profile_, cups_.root() + "/FORMS.ini", "-!Config"), "0\n");
 
     // The administrator's queue: the shipped PPD on a device that takes
     // PDF.

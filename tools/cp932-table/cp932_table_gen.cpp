@@ -13,10 +13,19 @@
 #include <iostream>
 #include <string>
 
+#include "text/cp932.h"
+
 namespace {
 
-constexpr bool isLeadByte(int b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-constexpr bool isTrailByte(int b) { return (b >= 0x40 && b <= 0x7E) || (b >= 0x80 && b <= 0xFC); }
+bool isLeadByte(int b) { return tabulon::text::cp932IsLeadByte(static_cast<unsigned char>(b)); }
+bool isTrailByte(int b) { return tabulon::text::cp932IsTrailByte(static_cast<unsigned char>(b)); }
+
+// "0x" and the code point in hexadecimal, then a comma.
+std::string hexEntry(char32_t cp) {
+  char hex[16];
+  std::snprintf(hex, sizeof hex, "0x%X,", static_cast<unsigned>(cp));
+  return hex;
+}
 
 // The one code point `bytes` decode to, 0 when iconv refuses them or gives
 // anything else than one character.
@@ -56,11 +65,8 @@ int main(int argc, char** argv) {
     const char byte = static_cast<char>(b);
     // NUL decodes to itself, which 0 also means here.
     const char32_t cp = b == 0 || isLeadByte(b) ? 0 : decode(cd, &byte, 1);
-    text += "0x" + [&] {
-      char hex[16];
-      std::snprintf(hex, sizeof hex, "%X", static_cast<unsigned>(cp));
-      return std::string(hex);
-    }() + (b % 16 == 15 ? ",\n" : ",");
+    text += hexEntry(cp);
+    if (b % 16 == 15) text += "\n";
   }
   text += "};\ninline constexpr char16_t kCp932Pairs[kCp932LeadCount][kCp932TrailCount] = {\n";
   for (int lead = 0; lead < 256; ++lead) {
@@ -74,9 +80,7 @@ int main(int argc, char** argv) {
                      static_cast<unsigned>(cp));
         failed = true;
       }
-      char hex[16];
-      std::snprintf(hex, sizeof hex, "0x%X,", static_cast<unsigned>(cp));
-      text += hex;
+      text += hexEntry(cp);
       if ((trail - 0x40) % 16 == 15) text += "\n";
     }
     text += "},\n";
