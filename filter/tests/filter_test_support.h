@@ -64,8 +64,8 @@ inline std::string installFilter(tabulon::testing::PrivateCupsd& cups, const std
 // write the profile; the application's exit status as the shell prints it.
 inline std::string importSettings(const std::string& bin, const std::string& profile, const std::string& ini,
                                   const std::string& options = "") {
-  const std::string status = shell("TABULON_PROFILE=" + quote(profile) + " QT_QPA_PLATFORM=offscreen " + quote(bin) +
-                                   " " + options + " -@" + quote(ini) + " >/dev/null 2>&1; echo $?");
+  std::string status = shell("TABULON_PROFILE=" + quote(profile) + " QT_QPA_PLATFORM=offscreen " + quote(bin) +
+                             " " + options + " -@" + quote(ini) + " >/dev/null 2>&1; echo $?");
   shell("chmod 0666 " + quote(profile) + "*");
   return status;
 }
