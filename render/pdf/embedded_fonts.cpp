@@ -1,13 +1,12 @@
 #include "render/pdf/embedded_fonts.h"
 
-#include <hb-subset.h>
-
 #include <algorithm>
 #include <atomic>
 #include <cmath>
 #include <string>
 #include <thread>
 
+#include "render/pdf/font_subset.h"
 #include "render/pdf/glyph_copies.h"
 
 namespace tabulon::render::pdf {
@@ -19,61 +18,6 @@ namespace {
 // them only 2 % smaller.
 constexpr size_t kProgramThreads = 4;
 constexpr int kProgramLevel = 1;
-
-// Tables a PDF font program does not need: layout, vertical and colour.
-constexpr const char* kDroppedTables[] = {"GSUB", "GPOS", "GDEF", "BASE", "JSTF", "MATH", "vhea", "vmtx",
-                                          "VORG", "kern", "morx", "mort", "DSIG", "COLR", "CPAL", "SVG ",
-                                          "sbix", "CBDT", "CBLC", "EBDT", "EBLC", "EBSC", "hdmx", "LTSH",
-                                          "VDMX", "PCLT", "gasp"};
-
-// The face reduced to `glyphs`; empty when HarfBuzz cannot. With `numbered` the glyphs keep their
-// numbers; without, they are numbered anew in their order and `renumbered`
-// maps the old numbers to the new (a compact program: no empty entries for
-// the thousands of glyphs left out).
-std::string subsetProgram(const fonts::FontFace& face, const std::map<uint32_t, char32_t>& glyphs, bool numbered,
-                          std::map<uint32_t, uint32_t>& renumbered) {
-  std::string program;
-  hb_blob_t* blob = hb_blob_create_from_file_or_fail(face.file().path.c_str());
-  if (!blob) return program;
-  hb_face_t* source = hb_face_create(blob, static_cast<unsigned>(face.file().index));
-  hb_subset_input_t* input = hb_subset_input_create_or_fail();
-  if (input) {
-    hb_set_t* glyphSet = hb_subset_input_glyph_set(input);
-    hb_set_t* unicodes = hb_subset_input_unicode_set(input);
-    hb_set_add(glyphSet, 0);
-    for (const auto& [glyph, c] : glyphs) {
-      hb_set_add(glyphSet, glyph);
-      hb_set_add(unicodes, c);
-    }
-    hb_set_t* dropped = hb_subset_input_set(input, HB_SUBSET_SETS_DROP_TABLE_TAG);
-    for (const char* tag : kDroppedTables) hb_set_add(dropped, hb_tag_from_string(tag, 4));
-    // .notdef keeps its outline: a character no face has (a control byte)
-    // draws the face's missing-glyph box, as on the screen.
-    hb_subset_input_set_flags(input, (numbered ? HB_SUBSET_FLAGS_RETAIN_GIDS : HB_SUBSET_FLAGS_DEFAULT) |
-                                         HB_SUBSET_FLAGS_NO_HINTING | HB_SUBSET_FLAGS_NOTDEF_OUTLINE);
-    if (hb_subset_plan_t* plan = hb_subset_plan_create_or_fail(source, input)) {
-      if (!numbered) {
-        const hb_map_t* numbers = hb_subset_plan_old_to_new_glyph_mapping(plan);
-        renumbered.clear();
-        renumbered.emplace(0, hb_map_get(numbers, 0));
-        for (const auto& entry : glyphs) renumbered.emplace(entry.first, hb_map_get(numbers, entry.first));
-      }
-      if (hb_face_t* subset = hb_subset_plan_execute_or_fail(plan)) {
-        hb_blob_t* out = hb_face_reference_blob(subset);
-        unsigned length = 0;
-        const char* data = hb_blob_get_data(out, &length);
-        if (data) program.assign(data, length);
-        hb_blob_destroy(out);
-        hb_face_destroy(subset);
-      }
-      hb_subset_plan_destroy(plan);
-    }
-    hb_subset_input_destroy(input);
-  }
-  hb_face_destroy(source);
-  hb_blob_destroy(blob);
-  return program;
-}
 
 // Six capital letters naming this subset, from the glyphs it holds.
 std::string subsetTag(const std::map<uint32_t, char32_t>& glyphs, int index) {
@@ -220,11 +164,11 @@ EmbeddedFonts::Program EmbeddedFonts::prepareProgram(const Face& entry) {
   // Faces drawn by their glyph numbers keep them; the others go through
   // the code-to-glyph map, so their program may be compact.
   std::map<uint32_t, uint32_t> renumbered;
-  std::string program = subsetProgram(face, entry.glyphs, entry.glyphCodes, renumbered);
+  std::string program = subsetProgram(face.file(), entry.glyphs, entry.glyphCodes, renumbered);
   const auto glyphNumber = [&](uint32_t glyph) {
     if (entry.glyphCodes) return glyph;
     const auto it = renumbered.find(glyph);
-    return it != renumbered.end() && it->second != HB_MAP_VALUE_INVALID ? it->second : 0u;
+    return it != renumbered.end() ? it->second : 0u;
   };
   // Codes with an advance of their own draw copies of their glyphs that
   // have it (appended to the program), else the glyphs themselves.
