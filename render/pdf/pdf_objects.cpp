@@ -1,6 +1,6 @@
 #include "render/pdf/pdf_objects.h"
 
-#include <zlib.h>
+#include <libdeflate.h>
 
 #include <algorithm>
 #include <cmath>
@@ -82,40 +82,35 @@ std::string literalString(std::string_view bytes) {
 
 namespace {
 
-// One compressor per thread and level, reset between streams: setting up
-// zlib's state allocates a few hundred kilobytes, which on drawing
-// threads meant fresh memory (page faults) for every page.
+// One compressor per thread and level, kept: setting one up allocates
+// some hundreds of kilobytes, which on drawing threads meant fresh memory
+// (page faults) for every page.
 class Deflater {
  public:
-  explicit Deflater(int level) { ready_ = deflateInit(&stream_, level) == Z_OK; }
+  explicit Deflater(int level) : compressor_(libdeflate_alloc_compressor(level)) {}
   ~Deflater() {
-    if (ready_) deflateEnd(&stream_);
+    if (compressor_) libdeflate_free_compressor(compressor_);
   }
   Deflater(const Deflater&) = delete;
   Deflater& operator=(const Deflater&) = delete;
 
   bool run(std::string_view data, std::string& out) {
-    if (!ready_ || deflateReset(&stream_) != Z_OK) return false;
-    out.resize(deflateBound(&stream_, static_cast<uLong>(data.size())));
-    stream_.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
-    stream_.avail_in = static_cast<uInt>(data.size());
-    stream_.next_out = reinterpret_cast<Bytef*>(out.data());
-    stream_.avail_out = static_cast<uInt>(out.size());
-    if (::deflate(&stream_, Z_FINISH) != Z_STREAM_END) return false;
-    out.resize(stream_.total_out);
-    return true;
+    if (!compressor_) return false;
+    out.resize(libdeflate_zlib_compress_bound(compressor_, data.size()));
+    const size_t written = libdeflate_zlib_compress(compressor_, data.data(), data.size(), out.data(), out.size());
+    out.resize(written);
+    return written != 0;
   }
 
  private:
-  z_stream stream_{};
-  bool ready_ = false;
+  libdeflate_compressor* compressor_;
 };
 
 }  // namespace
 
 std::string deflate(std::string_view data, int level) {
-  level = std::clamp(level, Z_NO_COMPRESSION, Z_BEST_COMPRESSION);
-  thread_local std::unique_ptr<Deflater> deflaters[Z_BEST_COMPRESSION + 1];
+  level = std::clamp(level, 0, kBestCompression);
+  thread_local std::unique_ptr<Deflater> deflaters[kBestCompression + 1];
   std::unique_ptr<Deflater>& deflater = deflaters[level];
   if (!deflater) deflater = std::make_unique<Deflater>(level);
   std::string out;

@@ -27,7 +27,9 @@ void appendNumber(std::string& out, double value, int decimals = 3);
 std::string textString(std::u32string_view text);
 // A literal string with the bytes PDF needs escaped.
 std::string literalString(std::string_view bytes);
-// zlib's deflate of `data` at `level`.
+// `data` compressed in the zlib format (what /FlateDecode reads) at
+// `level`, 0 (stored) to kBestCompression; empty on failure.
+constexpr int kBestCompression = 12;
 std::string deflate(std::string_view data, int level);
 
 class ObjectWriter {
