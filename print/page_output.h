@@ -56,8 +56,9 @@ class PageOutput {
   // How many pages may be drawn at once at most (their memory); 0 for no
   // limit of the output's own.
   virtual int maxPagesAtOnce() const { return 0; }
-  // Told once the job's last page has been made by newPage: what the
-  // output keeps for later pages may go as each page is done with it.
+  // Told once the job's last page has been made by newPage, or drawn on
+  // beginPage's surface (before its endPage): what the output keeps for
+  // later pages may go as each page is done with it.
   virtual void noMorePages() {}
   // Completes the job: keeps the files or submits the job.
   virtual Status finish() = 0;

@@ -51,6 +51,15 @@ class PageTurns {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return next_ == turn; });
   }
+  // The turns taken so far include the job's last page's.
+  void markLast() {
+    std::lock_guard lock(mutex_);
+    last_ = issued_ - 1;
+  }
+  bool isLast(int turn) {
+    std::lock_guard lock(mutex_);
+    return turn == last_;
+  }
   // The turn is over, used or not.
   void pass(int turn) {
     {
@@ -66,6 +75,7 @@ class PageTurns {
   std::condition_variable changed_;
   int issued_ = 0;
   int next_ = 0;
+  int last_ = -1;  // the last page's turn, once known
   std::set<int> over_;  // turns passed before their predecessors'
 };
 
@@ -74,7 +84,7 @@ class PdfDrawing final : public PageDrawing {
  public:
   PdfDrawing(render::pdf::EmbeddedFonts& fonts, const render::pdf::PageFrame& frame,
              std::shared_ptr<PageTurns> turns)
-      : surface_(fonts, frame, imageSurface), turns_(std::move(turns)), turn_(turns_->take()) {}
+      : fonts_(fonts), surface_(fonts, frame, imageSurface), turns_(std::move(turns)), turn_(turns_->take()) {}
   // A page dropped before completing lets the later ones through.
   ~PdfDrawing() override { passTurn(); }
   PdfDrawing(const PdfDrawing&) = delete;
@@ -85,6 +95,8 @@ class PdfDrawing final : public PageDrawing {
       turns_->waitFor(turn_);
       const Turn passed{*this};
       surface_.numberGlyphs();
+      // Every page has its codes: the fonts are made while this one is compressed.
+      if (turns_->isLast(turn_)) fonts_.prepareAhead();
     }
     content_ = surface_.finish();
     return Status::success();
@@ -102,6 +114,7 @@ class PdfDrawing final : public PageDrawing {
     turns_->pass(turn_);
   }
 
+  render::pdf::EmbeddedFonts& fonts_;
   render::pdf::PdfSurface surface_;
   std::shared_ptr<PageTurns> turns_;
   int turn_;
@@ -122,6 +135,11 @@ class PdfOutput final : public PageOutput {
 
   Status endPage() override {
     if (!surface_) return Status::success();
+    if (lastPage_) {
+      // Every page has its codes: the fonts are made while this one is compressed.
+      surface_->numberGlyphs();
+      document_->fonts().prepareAhead();
+    }
     const render::pdf::PageContent page = surface_->finish();
     surface_.reset();
     if (!document_->addPage(page)) return failure();
@@ -138,6 +156,11 @@ class PdfOutput final : public PageOutput {
     if (!drawing || !document_) return Status::failure("not a page of " + path_);
     if (!document_->addPage(drawing->content())) return failure();
     return Status::success();
+  }
+
+  void noMorePages() override {
+    lastPage_ = true;
+    if (turns_) turns_->markLast();
   }
 
   Status finish() override {
@@ -195,6 +218,7 @@ class PdfOutput final : public PageOutput {
   std::unique_ptr<render::pdf::PdfDocument> document_;
   std::shared_ptr<PageTurns> turns_;  // of the pages drawn on workers
   std::optional<render::pdf::PdfSurface> surface_;
+  bool lastPage_ = false;  // the page drawn on surface_, or the last made, is the job's last
 };
 
 }  // namespace

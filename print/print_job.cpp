@@ -131,6 +131,7 @@ PrintResult printPages(PrintableDocument& document, const PrintRequest& request,
       return result;
     }
     document.drawPage(*surface, page);
+    if (page == span->last) output->noMorePages();
     if (status = output->endPage(); !status.ok) {
       output->abort();
       result.status = status;

@@ -137,22 +137,55 @@ int EmbeddedFonts::objectNumber(int index, ObjectWriter& writer) {
   return face.object;
 }
 
+void EmbeddedFonts::prepareAhead() {
+  std::lock_guard lock(mutex_);
+  if (ahead_ || faces_.empty()) return;
+  ahead_ = std::make_unique<Ahead>();
+  Ahead& ahead = *ahead_;
+  ahead.faces = faces_;
+  ahead.programs.resize(ahead.faces.size());
+  for (size_t t = 0; t < std::min(ahead.faces.size(), kProgramThreads); ++t) {
+    ahead.threads.emplace_back([&ahead] {
+      for (size_t i = ahead.next++; i < ahead.faces.size(); i = ahead.next++)
+        ahead.programs[i] = prepareProgram(ahead.faces[i]);
+    });
+  }
+}
+
 void EmbeddedFonts::write(ObjectWriter& writer) {
   std::lock_guard lock(mutex_);
+  if (ahead_) ahead_->threads.clear();  // joined
+  // A program prepared ahead serves while its face has drawn nothing new
+  // (codes and glyphs are only ever added).
+  const auto preparedAhead = [this](size_t index) -> Program* {
+    if (!ahead_ || index >= ahead_->faces.size()) return nullptr;
+    const Face& then = ahead_->faces[index];
+    const Face& now = faces_[index];
+    if (then.glyphs.size() != now.glyphs.size() || then.codes.size() != now.codes.size()) return nullptr;
+    return &ahead_->programs[index];
+  };
   std::vector<const Face*> used;
-  for (const Face& face : faces_)
-    if (face.object != 0) used.push_back(&face);
+  std::vector<Program> programs;
+  std::vector<size_t> toPrepare;
+  for (size_t index = 0; index < faces_.size(); ++index) {
+    if (faces_[index].object == 0) continue;
+    used.push_back(&faces_[index]);
+    Program* ready = preparedAhead(index);
+    programs.push_back(ready ? std::move(*ready) : Program{});
+    if (!ready) toPrepare.push_back(used.size() - 1);
+  }
+  ahead_.reset();
   // Subsetting and compressing a program takes a millisecond or more per
   // face, at the very end of the job: the faces share a few threads. The
   // objects are written in the same order as ever.
-  std::vector<Program> programs(used.size());
   std::atomic<size_t> next{0};
   const auto prepareFaces = [&] {
-    for (size_t i = next++; i < used.size(); i = next++) programs[i] = prepareProgram(*used[i]);
+    for (size_t i = next++; i < toPrepare.size(); i = next++)
+      programs[toPrepare[i]] = prepareProgram(*used[toPrepare[i]]);
   };
   {
     std::vector<std::jthread> helpers;
-    for (size_t t = 1; t < std::min(used.size(), kProgramThreads); ++t) helpers.emplace_back(prepareFaces);
+    for (size_t t = 1; t < std::min(toPrepare.size(), kProgramThreads); ++t) helpers.emplace_back(prepareFaces);
     prepareFaces();
   }
   for (size_t i = 0; i < used.size(); ++i) writeFace(*used[i], programs[i], writer);

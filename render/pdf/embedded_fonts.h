@@ -5,11 +5,13 @@
 // is known), with its widths and a Unicode map for text extraction.
 #pragma once
 
+#include <atomic>
 #include <cstdint>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <tuple>
 #include <vector>
 
@@ -48,6 +50,11 @@ class EmbeddedFonts {
   // The font dictionary's object number (reserved on first call; call
   // from the writing thread only).
   int objectNumber(int index, ObjectWriter& writer);
+  // Starts subsetting and compressing the programs of the faces drawn so
+  // far on threads of their own, for a job whose last page has taken its
+  // codes: the programs are then made while that page is compressed.
+  // write() uses those of faces that drew nothing new since.
+  void prepareAhead();
   // Writes every font whose object number was handed out.
   void write(ObjectWriter& writer);
 
@@ -77,12 +84,21 @@ class EmbeddedFonts {
     bool ok = true;     // compression worked
     std::vector<uint32_t> codeGlyphs;  // by code: the glyph it draws
   };
+  // Programs prepared ahead: the faces as they were then, by their index,
+  // and the threads making them (joined before the programs are read).
+  struct Ahead {
+    std::vector<Face> faces;
+    std::vector<Program> programs;
+    std::atomic<size_t> next{0};  // the next face a thread takes
+    std::vector<std::jthread> threads;
+  };
   Code useLocked(const Use& use);
   static Program prepareProgram(const Face& face);
   void writeFace(const Face& face, const Program& program, ObjectWriter& writer);
 
   std::mutex mutex_;
   std::vector<Face> faces_;
+  std::unique_ptr<Ahead> ahead_;
 };
 
 }  // namespace tabulon::render::pdf
