@@ -34,28 +34,6 @@ double engineScaled(int64_t value, int pixelSize, int unitsPerEm) {
   return static_cast<double>(scaled) / 64.0;
 }
 
-// Every glyph's advance in font units straight from the horizontal
-// metrics table, which is what FreeType reports for an unscaled glyph of
-// an SFNT face without variations; asking FreeType glyph by glyph takes
-// a millisecond for a large Japanese face. False when the face has no
-// usable table (the caller asks FreeType then).
-bool readHorizontalMetrics(FT_Face f, std::vector<int>& advances) {
-  const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA));
-  if (!hhea || hhea->number_Of_HMetrics == 0 || FT_HAS_MULTIPLE_MASTERS(f)) return false;
-  const size_t metrics = hhea->number_Of_HMetrics;
-  FT_ULong length = 0;
-  if (FT_Load_Sfnt_Table(f, TTAG_hmtx, 0, nullptr, &length) != 0 || length < metrics * 4) return false;
-  std::vector<unsigned char> table(length);
-  if (FT_Load_Sfnt_Table(f, TTAG_hmtx, 0, table.data(), &length) != 0) return false;
-  int last = 0;
-  for (size_t g = 0; g < advances.size(); ++g) {
-    // Glyphs past the last full entry take its advance.
-    if (g < metrics) last = (table[g * 4] << 8) | table[g * 4 + 1];
-    advances[g] = last;
-  }
-  return true;
-}
-
 // FreeType's faces are made and freed under their library's lock.
 std::mutex& libraryMutex() {
   static auto& m = *new std::mutex;
@@ -121,14 +99,20 @@ bool FontFace::load() {
   cff_ = FT_Load_Sfnt_Table(f, TTAG_CFF, 0, nullptr, &length) == 0 && length > 0;
   box_ = {static_cast<int>(f->bbox.xMin), static_cast<int>(f->bbox.yMin), static_cast<int>(f->bbox.xMax),
           static_cast<int>(f->bbox.yMax)};
-  planeGlyphs_ = std::make_unique<std::atomic<uint32_t>[]>(0x10000);
-  for (size_t i = 0; i < 0x10000; ++i) planeGlyphs_[i].store(kUnknown, std::memory_order_relaxed);
-  advances_.assign(static_cast<size_t>(std::max<FT_Long>(f->num_glyphs, 0)), 0);
-  if (!readHorizontalMetrics(f, advances_)) {
-    for (size_t g = 0; g < advances_.size(); ++g) {
-      FT_Fixed advance = 0;
-      if (FT_Get_Advance(f, static_cast<FT_UInt>(g), FT_LOAD_NO_SCALE, &advance) == 0)
-        advances_[g] = static_cast<int>(advance);
+  glyphCount_ = static_cast<uint32_t>(std::clamp<FT_Long>(f->num_glyphs, 0, LazyBlocks::kEntries));
+  // Advances straight from the horizontal metrics table are what FreeType
+  // reports for an unscaled glyph of an SFNT face without variations, and
+  // far quicker to read for a large Japanese face than asking glyph by glyph.
+  const auto* hhea = static_cast<const TT_HoriHeader*>(FT_Get_Sfnt_Table(f, FT_SFNT_HHEA));
+  if (hhea && hhea->number_Of_HMetrics != 0 && !FT_HAS_MULTIPLE_MASTERS(f)) {
+    const uint32_t metrics = hhea->number_Of_HMetrics;
+    unsigned char last[2];
+    FT_ULong size = 0;
+    FT_ULong two = sizeof last;
+    if (FT_Load_Sfnt_Table(f, TTAG_hmtx, 0, nullptr, &size) == 0 && size >= FT_ULong{metrics} * 4 &&
+        FT_Load_Sfnt_Table(f, TTAG_hmtx, FT_Long{metrics - 1} * 4, last, &two) == 0) {
+      horizontalMetrics_ = metrics;
+      lastAdvance_ = (last[0] << 8) | last[1];
     }
   }
   ascender_ = f->ascender;
@@ -166,21 +150,57 @@ bool FontFace::load() {
 }
 
 uint32_t FontFace::glyph(char32_t c) const {
-  if (c < 0x10000) {
-    const uint32_t known = planeGlyphs_[c].load(std::memory_order_relaxed);
-    if (known != kUnknown) return known;
+  std::atomic<uint32_t>* known = nullptr;
+  if (c < LazyBlocks::kEntries) {
+    known = &planeGlyphs_.at(static_cast<uint32_t>(c), [](uint32_t, std::atomic<uint32_t>* entries) {
+      for (uint32_t i = 0; i < LazyBlocks::kBlock; ++i) entries[i].store(kUnknown, std::memory_order_relaxed);
+    });
+    const uint32_t g = known->load(std::memory_order_relaxed);
+    if (g != kUnknown) return g;
   }
   uint32_t g = 0;
   {
     std::lock_guard lock(mutex_);
     g = FT_Get_Char_Index(handle_->face, c);
   }
-  if (c < 0x10000) planeGlyphs_[c].store(g, std::memory_order_relaxed);
+  if (known) known->store(g, std::memory_order_relaxed);
   return g;
 }
 
+void FontFace::readAdvances(uint32_t first, std::atomic<uint32_t>* entries) const {
+  uint32_t advances[LazyBlocks::kBlock] = {};
+  const uint32_t end = std::min(first + LazyBlocks::kBlock, glyphCount_);
+  std::lock_guard lock(mutex_);
+  FT_Face f = handle_->face;
+  if (horizontalMetrics_ > 0) {
+    // Glyphs past the last full entry take its advance.
+    const uint32_t full = std::min(end, horizontalMetrics_);
+    for (uint32_t g = first; g < end; ++g) advances[g - first] = static_cast<uint32_t>(lastAdvance_);
+    if (first < full) {
+      unsigned char table[LazyBlocks::kBlock * 4];
+      FT_ULong length = FT_ULong{full - first} * 4;
+      if (FT_Load_Sfnt_Table(f, TTAG_hmtx, FT_Long{first} * 4, table, &length) == 0) {
+        for (uint32_t g = first; g < full; ++g) {
+          const size_t at = size_t{g - first} * 4;
+          advances[g - first] = (static_cast<uint32_t>(table[at]) << 8) | table[at + 1];
+        }
+      }
+    }
+  } else {
+    for (uint32_t g = first; g < end; ++g) {
+      FT_Fixed advance = 0;
+      if (FT_Get_Advance(f, g, FT_LOAD_NO_SCALE, &advance) == 0)
+        advances[g - first] = static_cast<uint32_t>(static_cast<int>(advance));
+    }
+  }
+  for (uint32_t i = 0; i < LazyBlocks::kBlock; ++i) entries[i].store(advances[i], std::memory_order_relaxed);
+}
+
 int FontFace::advanceUnits(uint32_t glyph) const {
-  return glyph < advances_.size() ? advances_[glyph] : 0;
+  if (glyph >= glyphCount_) return 0;
+  const std::atomic<uint32_t>& entry =
+      advances_.at(glyph, [this](uint32_t first, std::atomic<uint32_t>* entries) { readAdvances(first, entries); });
+  return static_cast<int>(entry.load(std::memory_order_relaxed));
 }
 
 double FontFace::advance(uint32_t glyph, int pixelSize) const {

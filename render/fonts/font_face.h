@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "render/fonts/face_names.h"
+#include "render/fonts/lazy_blocks.h"
 
 namespace tabulon::render::fonts {
 
@@ -73,8 +74,14 @@ class FontFace {
   // Characters of the basic plane looked up so far (kUnknown: not yet);
   // read without the lock, from any thread.
   static constexpr uint32_t kUnknown = 0xFFFFFFFFu;
-  std::unique_ptr<std::atomic<uint32_t>[]> planeGlyphs_;
-  std::vector<int> advances_;  // every glyph's, read once when loading
+  mutable LazyBlocks planeGlyphs_;
+  // Glyph advances in font units, read a block at a time from the
+  // horizontal metrics (or asked of FreeType when the face has none).
+  mutable LazyBlocks advances_;
+  uint32_t glyphCount_ = 0;
+  uint32_t horizontalMetrics_ = 0;  // full hmtx entries; 0: ask FreeType
+  int lastAdvance_ = 0;             // of the last full entry, for the glyphs after it
+  void readAdvances(uint32_t first, std::atomic<uint32_t>* entries) const;
   int unitsPerEm_ = 1000;
   std::string postscriptName_;
   bool cff_ = false;
