@@ -30,6 +30,7 @@
 #include "platform/thread_placement.h"
 #include "print/document_print.h"
 #include "render/fonts/fontconfig_setup.h"
+#include "render/pdf/font_subset.h"
 #include "render/raster/image_files.h"
 
 namespace {
@@ -69,7 +70,10 @@ int main(int argc, char** argv) {
     // The set-up thread and the job's threads would otherwise start on
     // this core and hold the main thread off it for up to a time slice.
     tabulon::platform::createThreadsOffCreatorsCore();
-    tabulon::render::fonts::startFontconfigSetUp(tabulon::render::fonts::FontconfigUsers::OnlyThroughThis);
+    // Once the usual faces are open that thread readies them for the
+    // font programs made at the end of the job.
+    tabulon::render::fonts::startFontconfigSetUp(tabulon::render::fonts::FontconfigUsers::OnlyThroughThis,
+                                                 tabulon::render::pdf::warmSubsetting);
     tabulon::render::fonts::finishFontconfigAtExit();
   }
   const bool pngOutput =

@@ -149,6 +149,12 @@ bool FontFace::load() {
   return true;
 }
 
+std::string_view FontFace::fileBytes() const {
+  const FT_Stream stream = handle_ && handle_->face ? handle_->face->stream : nullptr;
+  if (!stream || !stream->base || stream->size == 0) return {};
+  return {reinterpret_cast<const char*>(stream->base), stream->size};
+}
+
 uint32_t FontFace::glyph(char32_t c) const {
   std::atomic<uint32_t>* known = nullptr;
   if (c < LazyBlocks::kEntries) {

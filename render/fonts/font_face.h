@@ -9,6 +9,7 @@
 #include <atomic>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "render/fonts/face_names.h"
@@ -35,6 +36,9 @@ class FontFace {
   FontFace& operator=(const FontFace&) = delete;
 
   const FaceFile& file() const { return file_; }
+  // The font file's bytes as FreeType holds them in memory (mapped), for
+  // as long as the face lives; empty when FreeType reads it otherwise.
+  std::string_view fileBytes() const;
   int unitsPerEm() const { return unitsPerEm_; }
   const std::string& postscriptName() const { return postscriptName_; }
   // The face's own style: bold and italic faces need no synthesis.

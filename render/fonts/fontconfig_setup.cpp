@@ -55,7 +55,7 @@ void loadConfiguration() {
 
 }  // namespace
 
-void startFontconfigSetUp(FontconfigUsers users) {
+void startFontconfigSetUp(FontconfigUsers users, void (*afterOpening)(const FontFace&)) {
   SetUp& s = setUp();
   std::lock_guard lock(s.mutex);
   if (s.started || s.done) return;
@@ -64,7 +64,7 @@ void startFontconfigSetUp(FontconfigUsers users) {
   // configuration itself, then goes on to find and open the usual faces
   // beside the page asking for its first one.
   const bool own = users == FontconfigUsers::OnlyThroughThis;
-  s.thread = std::thread([&s, own] {
+  s.thread = std::thread([&s, own, afterOpening] {
     if (own) {
       loadConfiguration();
     } else {
@@ -75,7 +75,7 @@ void startFontconfigSetUp(FontconfigUsers users) {
       s.configured = true;
     }
     s.loaded.notify_all();
-    if (own) openUsualFaces();
+    if (own) openUsualFaces(afterOpening);
   });
 }
 

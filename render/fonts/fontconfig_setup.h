@@ -11,10 +11,15 @@ namespace tabulon::render::fonts {
 // this folder, which wait for the set-up, or also a toolkit on its own.
 enum class FontconfigUsers { OnlyThroughThis, AlsoOthers };
 
+class FontFace;
+
 // Starts reading the configuration on a thread of its own (once). When
 // only this folder uses fontconfig, the set-up loads the configuration
-// itself and skips what only fontconfig's listing tools need.
-void startFontconfigSetUp(FontconfigUsers users = FontconfigUsers::AlsoOthers);
+// itself and skips what only fontconfig's listing tools need, then opens
+// the usual faces and hands each to `afterOpening` when given (work the
+// program wants done on that thread beside the first page).
+void startFontconfigSetUp(FontconfigUsers users = FontconfigUsers::AlsoOthers,
+                          void (*afterOpening)(const FontFace&) = nullptr);
 // Returns once the configuration is loaded: waits for the set-up thread,
 // or loads it on this thread when none was started.
 void awaitFontconfig();

@@ -124,12 +124,18 @@ constexpr size_t kLocalCacheSize = 16;
 
 }  // namespace
 
-void openUsualFaces() {
+void openUsualFaces(void (*opened)(const FontFace&)) {
   // The faces the usual Windows names map to, the default one last (the
   // first page is most likely opening it at the same time).
   const std::pair<const char*, bool> usual[] = {{"IPAGothic", false}, {"IPAMincho", true}, {"IPAGothic", true},
                                                 {"IPAMincho", false}};
-  for (const auto& [family, bold] : usual) FontFace::open(faceFile(family, bold, false));
+  std::vector<std::shared_ptr<const FontFace>> faces;
+  for (const auto& [family, bold] : usual) {
+    std::shared_ptr<const FontFace> face = FontFace::open(faceFile(family, bold, false));
+    if (face && std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(std::move(face));
+  }
+  if (opened)
+    for (const auto& face : faces) opened(*face);
 }
 
 std::shared_ptr<const ScaledFace> scaledFace(const FontSpec& request, double pixelsPerUnit) {

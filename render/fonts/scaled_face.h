@@ -38,7 +38,8 @@ struct ScaledFace {
 std::shared_ptr<const ScaledFace> scaledFace(const FontSpec& request, double pixelsPerUnit);
 
 // Finds and opens the faces the usual Windows face names map to (regular
-// and bold), so that a later request finds them ready.
-void openUsualFaces();
+// and bold), so that a later request finds them ready; then hands each
+// face opened, once, to `opened` when given.
+void openUsualFaces(void (*opened)(const FontFace&) = nullptr);
 
 }  // namespace tabulon::render::fonts

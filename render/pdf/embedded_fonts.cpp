@@ -197,7 +197,7 @@ EmbeddedFonts::Program EmbeddedFonts::prepareProgram(const Face& entry) {
   // Faces drawn by their glyph numbers keep them; the others go through
   // the code-to-glyph map, so their program may be compact.
   std::map<uint32_t, uint32_t> renumbered;
-  std::string program = subsetProgram(face.file(), entry.glyphs, entry.glyphCodes, renumbered);
+  std::string program = subsetProgram(face, entry.glyphs, entry.glyphCodes, renumbered);
   const auto glyphNumber = [&](uint32_t glyph) {
     if (entry.glyphCodes) return glyph;
     const auto it = renumbered.find(glyph);

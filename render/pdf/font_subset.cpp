@@ -3,6 +3,7 @@
 #include <hb-subset.h>
 
 #include <algorithm>
+#include <mutex>
 
 namespace tabulon::render::pdf {
 namespace {
@@ -48,17 +49,52 @@ bool keepsAll(hb_subset_plan_t* plan, const std::map<uint32_t, char32_t>& glyphs
                      [numbers](const auto& entry) { return hb_map_has(numbers, entry.first) != 0; });
 }
 
+// HarfBuzz's face for a face, one per face for the life of the process
+// (as the faces themselves): its tables are found once, and the file is
+// read from FreeType's mapping rather than mapped a second time. Null
+// when HarfBuzz cannot read it.
+hb_face_t* sourceFace(const fonts::FontFace& face) {
+  static auto& mutex = *new std::mutex;
+  static auto& faces = *new std::map<const fonts::FontFace*, hb_face_t*>;
+  std::lock_guard lock(mutex);
+  if (auto it = faces.find(&face); it != faces.end()) return it->second;
+  const std::string_view bytes = face.fileBytes();
+  hb_blob_t* blob = bytes.empty() ? hb_blob_create_from_file_or_fail(face.file().path.c_str())
+                                  : hb_blob_create_or_fail(bytes.data(), static_cast<unsigned>(bytes.size()),
+                                                           HB_MEMORY_MODE_READONLY, nullptr, nullptr);
+  hb_face_t* source = nullptr;
+  if (blob) {
+    source = hb_face_create(blob, static_cast<unsigned>(face.file().index));
+    hb_blob_destroy(blob);  // the face holds it
+    if (hb_face_get_glyph_count(source) == 0) {
+      hb_face_destroy(source);
+      source = nullptr;
+    }
+  }
+  return faces.emplace(&face, source).first->second;
+}
+
 }  // namespace
+
+void warmSubsetting(const fonts::FontFace& face) {
+  hb_face_t* source = sourceFace(face);
+  if (!source) return;
+  std::map<uint32_t, char32_t> glyphs;
+  if (const uint32_t a = face.glyph(U'A')) glyphs.emplace(a, U'A');
+  if (hb_subset_plan_t* plan = subsetPlan(source, glyphs, false, false)) {
+    if (hb_face_t* subset = hb_subset_plan_execute_or_fail(plan)) hb_face_destroy(subset);
+    hb_subset_plan_destroy(plan);
+  }
+}
 
 // The glyphs drawn are those of their characters in the face's cmap but
 // for rare exceptions (a face whose cmap HarfBuzz reads otherwise than
 // FreeType); only then are the glyph numbers given as well.
-std::string subsetProgram(const fonts::FaceFile& file, const std::map<uint32_t, char32_t>& glyphs, bool numbered,
+std::string subsetProgram(const fonts::FontFace& face, const std::map<uint32_t, char32_t>& glyphs, bool numbered,
                           std::map<uint32_t, uint32_t>& renumbered) {
   std::string program;
-  hb_blob_t* blob = hb_blob_create_from_file_or_fail(file.path.c_str());
-  if (!blob) return program;
-  hb_face_t* source = hb_face_create(blob, static_cast<unsigned>(file.index));
+  hb_face_t* source = sourceFace(face);
+  if (!source) return program;
   hb_subset_plan_t* plan = subsetPlan(source, glyphs, numbered, false);
   if (plan && !keepsAll(plan, glyphs)) {
     hb_subset_plan_destroy(plan);
@@ -85,8 +121,6 @@ std::string subsetProgram(const fonts::FaceFile& file, const std::map<uint32_t, 
     }
     hb_subset_plan_destroy(plan);
   }
-  hb_face_destroy(source);
-  hb_blob_destroy(blob);
   return program;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "render/fonts/face_names.h"
+#include "render/fonts/font_face.h"
 #include "render/pdf/font_subset.h"
 #include "render/pdf/tests/font_program.h"
 
@@ -17,7 +18,8 @@ struct SubsetCase {
 TEST(FontSubset, KeepsEveryGlyphDrawn) {
   const fonts::FaceFile file = fonts::faceFile("IPAMincho", false, false);
   const FontProgram original(readAll(file.path));
-  if (!original.ok() || original.glyphOf(U'漢') == 0) GTEST_SKIP() << "no TrueType Japanese face installed";
+  const auto face = fonts::FontFace::open(file);
+  if (!face || !original.ok() || original.glyphOf(U'漢') == 0) GTEST_SKIP() << "no TrueType Japanese face installed";
 
   const std::vector<SubsetCase> cases = {
       {"glyphs of their characters", {{U'漢', U'漢'}, {U'A', U'A'}, {U' ', U' '}, {U'ｶ', U'ｶ'}}},
@@ -31,7 +33,7 @@ TEST(FontSubset, KeepsEveryGlyphDrawn) {
     for (const bool numbered : {false, true}) {
       SCOPED_TRACE(std::string(c.name) + (numbered ? ", numbers kept" : ", numbered anew"));
       std::map<uint32_t, uint32_t> renumbered;
-      const FontProgram subset(subsetProgram(file, glyphs, numbered, renumbered));
+      const FontProgram subset(subsetProgram(*face, glyphs, numbered, renumbered));
       ASSERT_TRUE(subset.ok());
       glyphs.emplace(0, 0);
       for (const auto& entry : glyphs) {
