@@ -155,7 +155,7 @@ constexpr std::array kLongOptions{
                    QT_TRANSLATE_NOOP("tabulon", "draw at most N pages at once when printing (default: one per processor core)"),
                    [](StartupOptions& o, const std::string& value) -> std::string {
                      const int32_t jobs = leadingDigits(value);
-                     if (jobs <= 0 || jobs > 1024) return "--jobs needs a number of threads from 1 to 1024";
+                     if (jobs <= 0 || jobs > 1024) return translate("tabulon", "--jobs needs a number of threads from 1 to 1024");
                      o.jobs = jobs;
                      return {};
                    }},

@@ -151,6 +151,10 @@ and --dump-pages). A FILE alone opens it in a window.
         <translation>--dpi には 1 ～ 4800 の解像度が必要です</translation>
     </message>
     <message>
+        <source>--jobs needs a number of threads from 1 to 1024</source>
+        <translation>--jobs には 1 ～ 1024 のスレッド数が必要です</translation>
+    </message>
+    <message>
         <source>draw at most N pages at once when printing (default: one per processor core)</source>
         <translation>印刷時に同時に描くページを N までにする (既定: プロセッサコアごとに 1 ページ)</translation>
     </message>

@@ -297,11 +297,15 @@ TEST_F(DumpPages, MessagesInTheUsersLanguage) {
     const char* locale;
     const char* usage;
     const char* problem;
+    const char* jobsProblem;
   };
   const Case cases[] = {
-      {"ja_JP.UTF-8", "使い方: tabulon", "--dpi には 1 ～ 4800 の解像度が必要です"},
-      {"C.UTF-8", "Usage: tabulon", "--dpi needs a resolution from 1 to 4800"},
-      {"de_DE.UTF-8", "Usage: tabulon", "--dpi needs a resolution from 1 to 4800"},
+      {"ja_JP.UTF-8", "使い方: tabulon", "--dpi には 1 ～ 4800 の解像度が必要です",
+       "--jobs には 1 ～ 1024 のスレッド数が必要です"},
+      {"C.UTF-8", "Usage: tabulon", "--dpi needs a resolution from 1 to 4800",
+       "--jobs needs a number of threads from 1 to 1024"},
+      {"de_DE.UTF-8", "Usage: tabulon", "--dpi needs a resolution from 1 to 4800",
+       "--jobs needs a number of threads from 1 to 1024"},
   };
   for (const Case& c : cases) {
     environment_ = std::string("env -u LANGUAGE -u LC_MESSAGES LC_ALL=") + c.locale + " LANG=" + c.locale + " ";
@@ -313,6 +317,9 @@ TEST_F(DumpPages, MessagesInTheUsersLanguage) {
     r = run({"--dpi", "0", "x.txt"});
     EXPECT_EQ(r.status, 2) << c.locale;
     EXPECT_NE(r.err.find(c.problem), std::string::npos) << c.locale << r.err;
+    r = run({"--jobs", "0", "x.txt"});
+    EXPECT_EQ(r.status, 2) << c.locale;
+    EXPECT_NE(r.err.find(c.jobsProblem), std::string::npos) << c.locale << r.err;
   }
 }
 
