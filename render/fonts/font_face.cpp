@@ -149,6 +149,12 @@ bool FontFace::load() {
   return true;
 }
 
+void FontFace::withFreeTypeFace(const std::function<void(FT_FaceRec_*)>& use) const {
+  if (!handle_ || !handle_->face) return;
+  std::lock_guard lock(mutex_);
+  use(handle_->face);
+}
+
 std::string_view FontFace::fileBytes() const {
   const FT_Stream stream = handle_ && handle_->face ? handle_->face->stream : nullptr;
   if (!stream || !stream->base || stream->size == 0) return {};

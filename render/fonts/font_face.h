@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <atomic>
 #include <mutex>
@@ -14,6 +15,8 @@
 
 #include "render/fonts/face_names.h"
 #include "render/fonts/lazy_blocks.h"
+
+struct FT_FaceRec_;  // FreeType's face
 
 namespace tabulon::render::fonts {
 
@@ -62,6 +65,10 @@ class FontFace {
   // Advance at a pixel size as the text engine reports it, in pixels.
   double advance(uint32_t glyph, int pixelSize) const;
   PixelMetrics metrics(int pixelSize) const;
+  // Calls `use` with FreeType's face under this face's lock, to render its
+  // glyphs: `use` may set the face's size and transform (nothing here
+  // depends on them) and must not call this face's other functions.
+  void withFreeTypeFace(const std::function<void(FT_FaceRec_*)>& use) const;
   // Underline position (below the baseline, positive down) and thickness
   // per pixel of em size.
   double underlinePosition() const { return underlinePosition_; }

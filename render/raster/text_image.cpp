@@ -5,8 +5,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <mutex>
 #include <string>
+#include <vector>
 
 #include "render/fonts/scaled_face.h"
 #include "render/fonts/utf32.h"
@@ -15,32 +15,6 @@
 
 namespace tabulon::render::raster {
 namespace {
-
-// One FreeType library and the faces opened on it, for all images of the
-// process; FreeType faces are not shared between threads, so one lock.
-struct Rasteriser {
-  std::mutex lock;
-  FT_Library library = nullptr;
-  std::string path;
-  int index = -1;
-  FT_Face face = nullptr;
-
-  FT_Face open(const fonts::FaceFile& file) {
-    if (!library && FT_Init_FreeType(&library) != 0) return nullptr;
-    if (face && path == file.path && index == file.index) return face;
-    if (face) FT_Done_Face(face);
-    face = nullptr;
-    if (FT_New_Face(library, file.path.c_str(), file.index, &face) != 0) return face = nullptr;
-    path = file.path;
-    index = file.index;
-    return face;
-  }
-};
-
-Rasteriser& rasteriser() {
-  static auto* r = new Rasteriser;  // kept to the end: images may be drawn at exit
-  return *r;
-}
 
 std::uint32_t rgb(Color c) { return 0xFF000000u | std::uint32_t{c.r} << 16 | std::uint32_t{c.g} << 8 | c.b; }
 
@@ -164,26 +138,32 @@ class TextImage final : public ImageSurface {
   // The glyphs from the pen position (device pixels) along the baseline,
   // each scaled by (sx, sy) and laid on the image by its coverage.
   void drawGlyphs(const fonts::ScaledFace& f, const std::u32string& chars, double penX, double penY) {
-    Rasteriser& r = rasteriser();
-    const std::lock_guard guard(r.lock);
-    FT_Face face = r.open(f.face->file());
-    if (!face || FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1, f.pixelSize))) != 0) return;
-    FT_Matrix matrix{static_cast<FT_Fixed>(std::lround(f.sx * 65536)), 0, 0,
-                     static_cast<FT_Fixed>(std::lround(f.sy * 65536))};
-    double x = penX;
+    // Glyphs and advances first: the face's own functions take the lock
+    // FreeType's face is used under.
+    std::vector<std::uint32_t> glyphs;
+    std::vector<double> advances;
     for (char32_t c : chars) {
-      const std::uint32_t glyph = f.face->glyph(c);
-      const double fx = std::floor(x), fy = std::floor(penY);
-      FT_Vector delta{static_cast<FT_Pos>(std::lround((x - fx) * 64)),
-                      static_cast<FT_Pos>(-std::lround((penY - fy) * 64))};
-      FT_Set_Transform(face, &matrix, &delta);
-      if (FT_Load_Glyph(face, glyph, FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) == 0) {
-        const FT_GlyphSlot slot = face->glyph;
-        blit(slot->bitmap, static_cast<int>(fx) + slot->bitmap_left, static_cast<int>(fy) - slot->bitmap_top);
-      }
-      x += f.face->advance(glyph, f.pixelSize) * f.sx;
+      glyphs.push_back(f.face->glyph(c));
+      advances.push_back(f.face->advance(glyphs.back(), f.pixelSize) * f.sx);
     }
-    FT_Set_Transform(face, nullptr, nullptr);
+    f.face->withFreeTypeFace([&](FT_Face face) {
+      if (FT_Set_Pixel_Sizes(face, 0, static_cast<FT_UInt>(std::max(1, f.pixelSize))) != 0) return;
+      FT_Matrix matrix{static_cast<FT_Fixed>(std::lround(f.sx * 65536)), 0, 0,
+                       static_cast<FT_Fixed>(std::lround(f.sy * 65536))};
+      double x = penX;
+      for (std::size_t i = 0; i < glyphs.size(); ++i) {
+        const double fx = std::floor(x), fy = std::floor(penY);
+        FT_Vector delta{static_cast<FT_Pos>(std::lround((x - fx) * 64)),
+                        static_cast<FT_Pos>(-std::lround((penY - fy) * 64))};
+        FT_Set_Transform(face, &matrix, &delta);
+        if (FT_Load_Glyph(face, glyphs[i], FT_LOAD_RENDER | FT_LOAD_NO_HINTING | FT_LOAD_TARGET_NORMAL) == 0) {
+          const FT_GlyphSlot slot = face->glyph;
+          blit(slot->bitmap, static_cast<int>(fx) + slot->bitmap_left, static_cast<int>(fy) - slot->bitmap_top);
+        }
+        x += advances[i];
+      }
+      FT_Set_Transform(face, nullptr, nullptr);
+    });
   }
 
   void blit(const FT_Bitmap& glyph, int left, int top) {
