@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "tools/cp932-table/iconv_one_character.h"
+
 namespace tabulon::text {
 namespace {
 
@@ -28,21 +30,6 @@ TEST(Cp932, DecodesValidTextAndReplacesBadBytes) {
   for (const Case& c : cases) EXPECT_EQ(cp932ToUtf8Lossy(c.in), c.out) << c.in;
 }
 
-// What iconv's CP932 converter makes of `bytes` as one character: its code
-// point, or 0 when it refuses them or gives anything else.
-char32_t iconvDecode(iconv_t cd, std::string bytes) {
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  unsigned char out[8] = {};
-  char* src = bytes.data();
-  std::size_t srcLeft = bytes.size();
-  char* dst = reinterpret_cast<char*>(out);
-  std::size_t dstLeft = sizeof out;
-  if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0) return 0;
-  if (iconv(cd, nullptr, nullptr, &dst, &dstLeft) == static_cast<std::size_t>(-1)) return 0;
-  if (sizeof out - dstLeft != 4) return 0;
-  return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<std::uint32_t>(out[3]) << 24);
-}
-
 // The table made at build time against iconv at run time, for every byte and
 // every pair of a lead and a trail byte; also through the string decoder.
 TEST(Cp932, DecodingTableIsIconvForEveryCode) {
@@ -60,7 +47,7 @@ TEST(Cp932, DecodingTableIsIconvForEveryCode) {
   for (const Range& r : singles) {
     for (int b = r.first; b <= r.last; ++b) {
       const std::string bytes(1, static_cast<char>(b));
-      const char32_t expected = iconvDecode(cd, bytes);
+      const char32_t expected = tools::iconvOneCharacter(cd, bytes);
       if (cp932DecodeByte(static_cast<unsigned char>(b)) != expected && ++mismatches < 10)
         ADD_FAILURE() << "byte " << std::hex << b;
     }
@@ -71,7 +58,7 @@ TEST(Cp932, DecodingTableIsIconvForEveryCode) {
       for (const Range& tr : trails) {
         for (int trail = tr.first; trail <= tr.last; ++trail) {
           const std::string bytes{static_cast<char>(lead), static_cast<char>(trail)};
-          const char32_t expected = iconvDecode(cd, bytes);
+          const char32_t expected = tools::iconvOneCharacter(cd, bytes);
           decoded += expected != 0;
           const char32_t got = cp932DecodePair(static_cast<unsigned char>(lead), static_cast<unsigned char>(trail));
           const std::optional<std::string> text = cp932ToUtf8(bytes);

@@ -12,8 +12,10 @@
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <string_view>
 
 #include "text/cp932.h"
+#include "tools/cp932-table/iconv_one_character.h"
 
 namespace {
 
@@ -25,22 +27,6 @@ std::string hexEntry(char32_t cp) {
   char hex[16];
   std::snprintf(hex, sizeof hex, "0x%X,", static_cast<unsigned>(cp));
   return hex;
-}
-
-// The one code point `bytes` decode to, 0 when iconv refuses them or gives
-// anything else than one character.
-char32_t decode(iconv_t cd, const char* bytes, std::size_t size) {
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char in[2] = {bytes[0], size > 1 ? bytes[1] : '\0'};
-  unsigned char out[8] = {};
-  char* src = in;
-  std::size_t srcLeft = size;
-  char* dst = reinterpret_cast<char*>(out);
-  std::size_t dstLeft = sizeof out;
-  if (iconv(cd, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1) || srcLeft != 0) return 0;
-  if (iconv(cd, nullptr, nullptr, &dst, &dstLeft) == static_cast<std::size_t>(-1)) return 0;
-  if (sizeof out - dstLeft != 4) return 0;
-  return static_cast<char32_t>(out[0] | out[1] << 8 | out[2] << 16 | static_cast<std::uint32_t>(out[3]) << 24);
 }
 
 }  // namespace
@@ -64,7 +50,7 @@ int main(int argc, char** argv) {
   for (int b = 0; b < 256; ++b) {
     const char byte = static_cast<char>(b);
     // NUL decodes to itself, which 0 also means here.
-    const char32_t cp = b == 0 || isLeadByte(b) ? 0 : decode(cd, &byte, 1);
+    const char32_t cp = b == 0 || isLeadByte(b) ? 0 : tabulon::tools::iconvOneCharacter(cd, std::string_view(&byte, 1));
     text += hexEntry(cp);
     if (b % 16 == 15) text += "\n";
   }
@@ -74,7 +60,7 @@ int main(int argc, char** argv) {
     text += "{";
     for (int trail = 0x40; trail <= 0xFC; ++trail) {
       const char bytes[2] = {static_cast<char>(lead), static_cast<char>(trail)};
-      const char32_t cp = isTrailByte(trail) ? decode(cd, bytes, 2) : 0;
+      const char32_t cp = isTrailByte(trail) ? tabulon::tools::iconvOneCharacter(cd, std::string_view(bytes, 2)) : 0;
       if (cp > 0xFFFF) {
         std::fprintf(stderr, "cp932-table-gen: %02X %02X decodes outside the BMP (U+%X)\n", lead, trail,
                      static_cast<unsigned>(cp));
