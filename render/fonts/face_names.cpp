@@ -115,8 +115,10 @@ FaceFile matchFile(Add add) {
 }  // namespace
 
 std::string installedFamily(std::string_view cp932Face) {
-  static std::mutex mutex;
-  static std::map<std::string, std::string, std::less<>> cache;
+  // Never destroyed: the set-up thread may still be asking while the
+  // program ends.
+  static auto& mutex = *new std::mutex;
+  static auto& cache = *new std::map<std::string, std::string, std::less<>>;
   std::lock_guard lock(mutex);
   if (auto it = cache.find(cp932Face); it != cache.end()) return it->second;
 

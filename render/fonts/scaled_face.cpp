@@ -7,6 +7,8 @@
 #include <unordered_map>
 #include <vector>
 
+#include "text/cp932.h"
+
 namespace tabulon::render::fonts {
 namespace {
 
@@ -127,10 +129,11 @@ constexpr size_t kLocalCacheSize = 16;
 void openUsualFaces(void (*opened)(const FontFace&)) {
   // The faces the usual Windows names map to, the default one last (the
   // first page is most likely opening it at the same time).
-  const std::pair<const char*, bool> usual[] = {{"IPAGothic", false}, {"IPAMincho", true}, {"IPAGothic", true},
-                                                {"IPAMincho", false}};
+  const std::pair<const char*, bool> usual[] = {
+      {"ＭＳ ゴシック", false}, {"ＭＳ 明朝", true}, {"ＭＳ ゴシック", true}, {"ＭＳ 明朝", false}};
   std::vector<std::shared_ptr<const FontFace>> faces;
-  for (const auto& [family, bold] : usual) {
+  for (const auto& [name, bold] : usual) {
+    const std::string family = installedFamily(text::utf8ToCp932Lossy(name));
     std::shared_ptr<const FontFace> face = FontFace::open(faceFile(family, bold, false));
     if (face && std::find(faces.begin(), faces.end(), face) == faces.end()) faces.push_back(std::move(face));
   }
