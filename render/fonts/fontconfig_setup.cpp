@@ -85,11 +85,10 @@ void awaitFontconfig() {
   if (s.done) return;
   if (s.started) {
     s.loaded.wait(lock, [&s] { return s.configured; });
-    s.done = true;
   } else {
     FcInit();
-    s.done = true;
   }
+  s.done = true;
 }
 
 void finishFontconfigAtExit() {
