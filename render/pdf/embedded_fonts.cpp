@@ -137,19 +137,24 @@ int EmbeddedFonts::objectNumber(int index, ObjectWriter& writer) {
   return face.object;
 }
 
+void EmbeddedFonts::Ahead::start(std::vector<const Face*> from) {
+  faces = std::move(from);
+  programs.resize(faces.size());
+  for (size_t t = 0; t < std::min(faces.size(), kProgramThreads); ++t) {
+    threads.emplace_back([this] {
+      for (size_t i = next++; i < faces.size(); i = next++) programs[i] = prepareProgram(*faces[i]);
+    });
+  }
+}
+
 void EmbeddedFonts::prepareAhead() {
   std::lock_guard lock(mutex_);
   if (ahead_ || faces_.empty()) return;
   ahead_ = std::make_unique<Ahead>();
-  Ahead& ahead = *ahead_;
-  ahead.faces = faces_;
-  ahead.programs.resize(ahead.faces.size());
-  for (size_t t = 0; t < std::min(ahead.faces.size(), kProgramThreads); ++t) {
-    ahead.threads.emplace_back([&ahead] {
-      for (size_t i = ahead.next++; i < ahead.faces.size(); i = ahead.next++)
-        ahead.programs[i] = prepareProgram(ahead.faces[i]);
-    });
-  }
+  ahead_->copies = faces_;
+  std::vector<const Face*> faces;
+  for (const Face& face : ahead_->copies) faces.push_back(&face);
+  ahead_->start(std::move(faces));
 }
 
 void EmbeddedFonts::write(ObjectWriter& writer) {
@@ -158,35 +163,33 @@ void EmbeddedFonts::write(ObjectWriter& writer) {
   // A program prepared ahead serves while its face has drawn nothing new
   // (codes and glyphs are only ever added).
   const auto preparedAhead = [this](size_t index) -> Program* {
-    if (!ahead_ || index >= ahead_->faces.size()) return nullptr;
-    const Face& then = ahead_->faces[index];
+    if (!ahead_ || index >= ahead_->copies.size()) return nullptr;
+    const Face& then = ahead_->copies[index];
     const Face& now = faces_[index];
     if (then.glyphs.size() != now.glyphs.size() || then.codes.size() != now.codes.size()) return nullptr;
     return &ahead_->programs[index];
   };
   std::vector<const Face*> used;
   std::vector<Program> programs;
-  std::vector<size_t> toPrepare;
+  std::vector<size_t> missing;  // of `used`: faces without a program yet
   for (size_t index = 0; index < faces_.size(); ++index) {
     if (faces_[index].object == 0) continue;
-    used.push_back(&faces_[index]);
     Program* ready = preparedAhead(index);
+    if (!ready) missing.push_back(used.size());
+    used.push_back(&faces_[index]);
     programs.push_back(ready ? std::move(*ready) : Program{});
-    if (!ready) toPrepare.push_back(used.size() - 1);
   }
   ahead_.reset();
   // Subsetting and compressing a program takes a millisecond or more per
   // face, at the very end of the job: the faces share a few threads. The
   // objects are written in the same order as ever.
-  std::atomic<size_t> next{0};
-  const auto prepareFaces = [&] {
-    for (size_t i = next++; i < toPrepare.size(); i = next++)
-      programs[toPrepare[i]] = prepareProgram(*used[toPrepare[i]]);
-  };
-  {
-    std::vector<std::jthread> helpers;
-    for (size_t t = 1; t < std::min(toPrepare.size(), kProgramThreads); ++t) helpers.emplace_back(prepareFaces);
-    prepareFaces();
+  if (!missing.empty()) {
+    Ahead now;
+    std::vector<const Face*> faces;
+    for (const size_t i : missing) faces.push_back(used[i]);
+    now.start(std::move(faces));
+    now.threads.clear();  // joined
+    for (size_t m = 0; m < missing.size(); ++m) programs[missing[m]] = std::move(now.programs[m]);
   }
   for (size_t i = 0; i < used.size(); ++i) writeFace(*used[i], programs[i], writer);
 }
@@ -223,7 +226,6 @@ EmbeddedFonts::Program EmbeddedFonts::prepareProgram(const Face& entry) {
   if (!program.empty()) {
     prepared.length = program.size();
     prepared.deflated = deflate(program, kProgramLevel);
-    prepared.ok = !prepared.deflated.empty();
   }
   return prepared;
 }
@@ -243,7 +245,7 @@ void EmbeddedFonts::writeFace(const Face& entry, const Program& prepared, Object
     file = writer.reserve();
     writer.stream(file, face.cffOutlines() ? "/Subtype /OpenType" : "/Length1 " + std::to_string(prepared.length),
                   prepared.deflated, true);
-    if (!prepared.ok) writer.fail();
+    if (prepared.deflated.empty()) writer.fail();  // compression failed
   }
   const auto box = face.boundingBox();
   std::string d = "<< /Type /FontDescriptor /FontName " + name + " /Flags 4 /FontBBox [" +

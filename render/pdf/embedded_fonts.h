@@ -79,18 +79,20 @@ class EmbeddedFonts {
   };
   // A face's program, subset and compressed (on any thread).
   struct Program {
-    std::string deflated;
-    size_t length = 0;  // before compression; 0: no program
-    bool ok = true;     // compression worked
+    std::string deflated;  // empty with a length: compression failed
+    size_t length = 0;     // before compression; 0: no program
     std::vector<uint32_t> codeGlyphs;  // by code: the glyph it draws
   };
-  // Programs prepared ahead: the faces as they were then, by their index,
-  // and the threads making them (joined before the programs are read).
+  // Programs being made on a few threads of their own, one for each of
+  // `faces` (joined before the programs are read). Made ahead, the faces
+  // are copies of the faces as they were then, by their index.
   struct Ahead {
-    std::vector<Face> faces;
+    std::vector<Face> copies;
+    std::vector<const Face*> faces;
     std::vector<Program> programs;
     std::atomic<size_t> next{0};  // the next face a thread takes
     std::vector<std::jthread> threads;
+    void start(std::vector<const Face*> from);
   };
   Code useLocked(const Use& use);
   static Program prepareProgram(const Face& face);
