@@ -180,8 +180,7 @@ inline std::string_view LineReader::textOf(size_t start, size_t stop) {
 }
 
 std::string_view LineReader::spilledText() {
-  const std::string_view text = spill_;
-  return text.substr(0, std::min(text.find('\0'), text.size()));
+  return std::string_view(spill_).substr(0, spill_.find('\0'));
 }
 
 bool LineReader::next(std::string_view& line) {

@@ -18,15 +18,6 @@ bool isMarker(std::string_view tmpl, size_t ti) {
   return tmpl[ti] == '%' && ti + 1 < tmpl.size() && tmpl[ti + 1] >= '1' && tmpl[ti + 1] <= '9';
 }
 
-// Bytes one character of an argument takes in the line at i: "\," (an
-// escaped comma) and a double-byte character 2, anything else 1. A lead
-// byte that the end of the line cuts off stands alone.
-size_t characterLength(std::string_view line, size_t i) {
-  const auto b = static_cast<unsigned char>(line[i]);
-  if (i + 1 < line.size() && ((b == '\\' && line[i + 1] == ',') || cp932IsLeadByte(b))) return 2;
-  return 1;
-}
-
 // Bytes that may begin a character of two bytes: a backslash (before a
 // comma) and the lead bytes. Any other byte is a character by itself.
 constexpr std::array<bool, 256> kMayTakeTwo = [] {
@@ -35,15 +26,20 @@ constexpr std::array<bool, 256> kMayTakeTwo = [] {
   return table;
 }();
 
+// Bytes one character of an argument takes in the line at i: "\," (an
+// escaped comma) and a double-byte character 2, anything else 1. A lead
+// byte that the end of the line cuts off stands alone.
+size_t characterLength(std::string_view line, size_t i) {
+  const auto b = static_cast<unsigned char>(line[i]);
+  if (!kMayTakeTwo[b] || i + 1 >= line.size()) return 1;
+  return b == '\\' && line[i + 1] != ',' ? 1 : 2;
+}
+
 // Where an argument that begins at `from` ends: at its delimiter, found
 // only at a character boundary, or at the end of the line.
 size_t argumentEnd(std::string_view line, size_t from, int delimiter) {
   size_t i = from;
-  while (i < line.size()) {
-    const auto b = static_cast<unsigned char>(line[i]);
-    if (b == delimiter) break;
-    i += kMayTakeTwo[b] ? characterLength(line, i) : 1;
-  }
+  while (i < line.size() && static_cast<unsigned char>(line[i]) != delimiter) i += characterLength(line, i);
   return i;
 }
 

@@ -36,6 +36,13 @@ std::unique_ptr<render::ImageSurface> imageSurface(int width, int height) {
   return render::raster::makeTextImage(width, height, 100.0);
 }
 
+// Gives the page's glyphs their codes. After the job's last page every
+// page has its codes: the fonts are made while this one is compressed.
+void numberGlyphs(render::pdf::PdfSurface& surface, render::pdf::EmbeddedFonts& fonts, bool last) {
+  surface.numberGlyphs();
+  if (last) fonts.prepareAhead();
+}
+
 // Pages drawn at once have their glyphs numbered in page order, so that
 // the file is the same whichever worker finishes first: each page waits
 // until every page made before it has been numbered or dropped. The page
@@ -94,9 +101,7 @@ class PdfDrawing final : public PageDrawing {
     {
       turns_->waitFor(turn_);
       const Turn passed{*this};
-      surface_.numberGlyphs();
-      // Every page has its codes: the fonts are made while this one is compressed.
-      if (turns_->isLast(turn_)) fonts_.prepareAhead();
+      numberGlyphs(surface_, fonts_, turns_->isLast(turn_));
     }
     content_ = surface_.finish();
     return Status::success();
@@ -135,11 +140,7 @@ class PdfOutput final : public PageOutput {
 
   Status endPage() override {
     if (!surface_) return Status::success();
-    if (lastPage_) {
-      // Every page has its codes: the fonts are made while this one is compressed.
-      surface_->numberGlyphs();
-      document_->fonts().prepareAhead();
-    }
+    numberGlyphs(*surface_, document_->fonts(), lastPage_);
     const render::pdf::PageContent page = surface_->finish();
     surface_.reset();
     if (!document_->addPage(page)) return failure();

@@ -86,10 +86,12 @@ class ManyFacesDocument : public FakeDocument {
   ManyFacesDocument() : FakeDocument(3) {}
   std::unique_ptr<PageDrawer> concurrentDrawer() override { return std::make_unique<SameDrawer>(*this); }
   static constexpr const char* kFamilies[] = {"DejaVu Sans", "DejaVu Serif", "DejaVu Sans Mono"};
+  // The face of the page's line `k`: page 1 the first eight faces; the
+  // others start with the last four.
+  static int faceOf(int page, int k) { return page == 1 ? k % 8 : (k + 8) % 12; }
   void drawPage(render::Surface& surface, int page) override {
     for (int k = 0; k < 12; ++k) {
-      // Page 1 the first eight faces; the others start with the last four.
-      const int face = page == 1 ? k % 8 : (k + 8) % 12;
+      const int face = faceOf(page, k);
       render::FontSpec font;
       font.face = kFamilies[face / 4];
       font.height = 15;
@@ -118,7 +120,7 @@ TEST(PdfOutput, PagesInManyFacesReadBackOnAnyNumberOfWorkers) {
   for (int page = 1; page <= 3; ++page) {
     const std::string text = testing::pdfText(files[0], page, page);
     for (int k = 0; k < 12; ++k) {
-      const int face = page == 1 ? k % 8 : (k + 8) % 12;
+      const int face = ManyFacesDocument::faceOf(page, k);
       const std::string word = "w" + std::to_string(face) + "p" + std::to_string(page);
       EXPECT_NE(text.find(word), std::string::npos) << word << " in " << text;
     }
