@@ -274,8 +274,7 @@ void PainterSurfaceImpl<Base>::textOut(int x, int y, std::string_view text) {
 
   // Position in the font's own (unscaled) frame relative to the point.
   const double advance = s.size() == 1 ? m.horizontalAdvance(s.front()) : m.horizontalAdvance(s);
-  const TextPlacement placed = textPlacement(textAlign_, advance, m.ascent(), m.descent());
-  const double dx = placed.dx, baseline = placed.baseline;
+  const auto [dx, baseline] = textPlacement(textAlign_, advance, m.ascent(), m.descent());
 
   if (appendToRun(toDevice(x, y), dx, baseline, s)) return;
   flushText();

@@ -74,8 +74,7 @@ class TextImage final : public ImageSurface {
     // Offsets in the face's unscaled pixels from the point, as the painter
     // surface places them; the scale (sx, sy) is applied about the point.
     const double width = advance(*f, chars);
-    const TextPlacement placed = textPlacement(align_, width, f->natural.ascent, f->natural.descent);
-    const double dx = placed.dx, baseline = placed.baseline;
+    const auto [dx, baseline] = textPlacement(align_, width, f->natural.ascent, f->natural.descent);
     const double ox = x * ppu_, oy = -y * ppu_;
     if (backgroundMode_ == BackgroundMode::Opaque) {
       fill(ox + dx * f->sx, oy + (baseline - f->natural.ascent) * f->sy, ox + (dx + width) * f->sx,
